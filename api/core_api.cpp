@@ -1,0 +1,18 @@
+// Exported functions of the library core: status texts and the library version.
+#include "api/guard.h"
+#include "core/status_text.h"
+
+extern "C" {
+
+VEMO_API VemoStatus VemoGetZOTAPIErrorString(int32_t code, char* buffer, uint16_t* length) {
+    return Guarded([&] { return RenderStatusText(code, buffer, length); });
+}
+
+VEMO_API VemoStatus VemoGetZOTAPIVersion(uint16_t* major, uint16_t* minor, uint16_t* build) {
+    if (major != nullptr) *major = 2;
+    if (minor != nullptr) *minor = 31;
+    if (build != nullptr) *build = 33;
+    return VEMO_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// Opening and closing resource files, and identifying a file's kind by its magic.
+#pragma once
+
+#include <cstdint>
+
+#include "core/file_info.h"
+
+constexpr size_t kMaxOpenPathLength = 260;
+
+// Opens a language, type or FPT file read-only and reads its header and body.
+VemoStatus OpenResourceFile(const char* path, uint32_t kind, uint32_t minDataVersion,
+                            bool verifyCrc, FileInfo** opened);
+
+// Writes back what changed, closes the window and releases the record, whatever fails.
+VemoStatus CloseFileInfo(FileInfo* record);
+
+// Closes the window of a record whose opening failed and releases the record.
+void AbandonFileInfo(FileInfo* record);
+
+// Reports the resource kind (2, 3 or 4) of a file from its first four bytes.
+VemoStatus PeekFileKind(const char* path, uint32_t* kind);
+
+// The first steps of every resource body reader: the header, then the program ID and scope.
+VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc);
+
+// The body readers of the resource kinds; each starts with ReadResourcePrologue.
+VemoStatus ReadLanguageBody(FileInfo& record, bool verifyCrc);  // strings/
+VemoStatus ReadTypeFileBody(FileInfo& record, bool verifyCrc);  // types/
+VemoStatus ReadFptBody(FileInfo& record, bool verifyCrc);       // profiles/

@@ -1,0 +1,81 @@
+#include "core/file_registry.h"
+
+#include <new>
+
+namespace {
+
+FileInfo* registryHead = nullptr;
+
+// Walks the registry for the address; reports the record before it (null for the head).
+FileInfo* FindFileInfo(const void* address, FileInfo** previous) {
+    FileInfo* before = nullptr;
+    for (FileInfo* at = registryHead; at != nullptr; before = at, at = at->next) {
+        if (at == address) {
+            if (previous != nullptr) *previous = before;
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+VemoStatus WrongKindStatus(uint32_t kind) {
+    switch (kind) {
+        case VEMO_FILE_CATALOG:
+            return VEMO_ERR_NOT_CATALOG;
+        case VEMO_FILE_LANGUAGE:
+            return VEMO_ERR_NOT_LANGUAGE_FILE;
+        case VEMO_FILE_TYPE:
+            return VEMO_ERR_NOT_TYPE_FILE;
+        case VEMO_FILE_FPT:
+            return VEMO_ERR_NOT_FPT_FILE;
+        case VEMO_FILE_FORMAT:
+            return VEMO_ERR_NOT_FMT_FILE;
+        default:
+            return VEMO_ERR_INTERNAL;
+    }
+}
+
+}  // namespace
+
+VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
+    FileInfo* created = new (std::nothrow) FileInfo;
+    *record = created;
+    if (created == nullptr) return VEMO_ERR_SYSTEM;
+    created->next = registryHead;
+    created->kind = kind;
+    created->magic = kFileInfoMagic;
+    registryHead = created;
+    return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
+}
+
+VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
+    FileInfo* previous = nullptr;
+    FileInfo* found = FindFileInfo(handle, &previous);
+    if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
+        return VEMO_ERR_HANDLE;
+    }
+    if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
+    if (previous != nullptr) {
+        previous->next = found->next;
+        found->next = registryHead;
+        registryHead = found;
+    }
+    if (record != nullptr) *record = found;
+    return VEMO_OK;
+}
+
+void ReleaseFileInfo(FileInfo** record) {
+    if (record == nullptr || *record == nullptr) return;
+    FileInfo* released = *record;
+    *record = nullptr;
+    FileInfo* previous = nullptr;
+    if (FindFileInfo(released, &previous) == released) {
+        (previous != nullptr ? previous->next : registryHead) = released->next;
+    }
+    released->magic = 0;
+    delete released;
+}
+
+const FileInfo* FileRegistryHead() {
+    return registryHead;
+}

@@ -1,0 +1,5 @@
+#include "fileio/window_file.h"
+
+WindowFile::~WindowFile() {
+    if (stream != nullptr) std::fclose(stream);
+}
