@@ -35,8 +35,10 @@ VemoStatus ReadFptBody(FileInfo& record, bool verifyCrc) {
     if (VemoStatus status = ReadProfileCounts(record, fpt)) return status;
 
     const uint32_t count = fpt.fptCount;
-    const uint32_t indexed = fpt.IndexedCount();
     if (VemoStatus status = ReadOffsetTable(record, count, count, &fpt.fptOffsets)) return status;
+    // Ordered indexes without entries are never searched; they stay unallocated.
+    const uint32_t indexed = fpt.IndexedCount();
+    if (indexed == 0) return VEMO_OK;
     if (VemoStatus status = ReadOffsetTable(record, count, indexed, &fpt.fptNameIndex)) {
         return status;
     }

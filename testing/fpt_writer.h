@@ -5,9 +5,12 @@
 //
 //     FptFile file;
 //     file.formatVersion = 3;
-//     FptProfile& profile = file.entries.emplace_back(FptProfile{.key = 10, .name = "Lamp"})
-//                               .value();
-//     profile.nvMembers.push_back({.name = "nviLamp", .memberNumber = 7});
+//     FptProfile lamp;
+//     lamp.key = 10;
+//     lamp.name = "Lamp";
+//     lamp.nvMembers.resize(1);
+//     lamp.nvMembers[0].name = "nviLamp";
+//     file.entries.push_back(lamp);
 //     WriteFileBytes(dir.File("test.fpt"), BuildFptImage(file).Build());
 #pragma once
 
