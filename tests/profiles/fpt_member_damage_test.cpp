@@ -93,7 +93,7 @@ void OpenWithCutArrays(OpenedFpt* fpt, uint8_t version, uint16_t size, bool firs
     if (firstStored) member.values[0] = Bytes(size, 0x5A);
     tail.cpMembers = {member};
     file.entries.push_back(tail);
-    ASSERT_EQ(fpt->Open(vemo_testing::BuildFptImage(file).Build(), false), VEMO_OK);
+    ASSERT_EQ(fpt->Open(vemo_testing::BuildFptImage(file).Build()), VEMO_OK);
 }
 
 TEST_P(FptMemberDamageTest, ArraysCutByTheEndOfTheFileAreNotHandedOut) {
