@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tree_helpers.h"
+#include "types/type_tree.h"
 
 namespace trees_test {
 namespace {
@@ -355,6 +356,39 @@ TEST(TreeOverride, RefusedOrSkippedWithoutTouchingTheTree) {
               VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(elementMinimum, 2);
     EXPECT_EQ(Limits(t.handle, "r"), std::make_pair(3, 3));
+}
+
+// Arrays of arrays of empty elements would take 65535 x 65535 steps to walk in full. The
+// override and the search for references visit each element node once, so they end at once.
+TEST(TreeOverride, HugeArraysOfEmptyElementsDoNotMakeWalksLoop) {
+    Tree t;
+    t.Struct("s", 2);
+    t.Array("outer", 65535);
+    t.Array("", 65535);
+    t.Struct("", 2);
+    t.Array("none", 0);
+    EXPECT_EQ(t.Scalar(kUChar), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(t.Reference("r", 0), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(t.Scalar(kUChar, "last", 0, 0), VEMO_OK);
+
+    TypeTree* tree = nullptr;
+    ASSERT_EQ(ValidateTypeTree(t.handle, &tree), VEMO_OK);
+    ASSERT_EQ(StartWalk(*tree, nullptr, nullptr), VEMO_OK);
+    EXPECT_EQ(WalkToNextReference(*tree), VEMO_OK);
+    EXPECT_EQ(tree->cursor->name, "r");
+    EXPECT_EQ(WalkToNextReference(*tree), VEMO_ERR_NO_MORE_NODES);
+
+    Tree empty;
+    empty.Struct("E", 1);
+    empty.Array("none", 0);
+    EXPECT_EQ(empty.Scalar(kUChar), VEMO_OK);
+    ASSERT_EQ(StartWalk(*tree, nullptr, nullptr), VEMO_OK);
+    ASSERT_EQ(WalkToNextReference(*tree), VEMO_OK);
+    EXPECT_EQ(Graft(t, empty), VEMO_OK);
+
+    const uint8_t image[] = {0x42};
+    EXPECT_EQ(VemoApplyValOverride(t.handle, image, image), VEMO_OK);
+    EXPECT_EQ(Limits(t.handle, "last"), std::make_pair(0x42, 0x42));
 }
 
 }  // namespace
