@@ -1,0 +1,77 @@
+// The registry of open-file records: order, validation by kind, release.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/file_registry.h"
+
+namespace {
+
+// Registers a record that looks open (it has a window without a stream).
+FileInfo* RegisterOpen(uint32_t kind) {
+    FileInfo* record = nullptr;
+    RegisterFileInfo(kind, &record);
+    record->window = std::make_unique<WindowFile>();
+    return record;
+}
+
+std::vector<const FileInfo*> Order() {
+    std::vector<const FileInfo*> order;
+    for (const FileInfo* at = FileRegistryHead(); at != nullptr; at = at->next) order.push_back(at);
+    return order;
+}
+
+TEST(FileRegistry, ValidationMovesToFrontAndWrongKindDoesNot) {
+    FileInfo* a = RegisterOpen(VEMO_FILE_TYPE);
+    FileInfo* b = RegisterOpen(VEMO_FILE_FPT);
+    FileInfo* c = RegisterOpen(VEMO_FILE_LANGUAGE);
+    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{c, b, a}));
+
+    FileInfo* found = nullptr;
+    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_TYPE, &found), VEMO_OK);
+    EXPECT_EQ(found, a);
+    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
+    EXPECT_EQ(ValidateFileInfo(a, 0), VEMO_OK);
+    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
+
+    EXPECT_EQ(ValidateFileInfo(b, VEMO_FILE_TYPE), VEMO_ERR_NOT_TYPE_FILE);
+    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_FPT), VEMO_ERR_NOT_FPT_FILE);
+    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_CATALOG), VEMO_ERR_NOT_CATALOG);
+    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_LANGUAGE), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_FORMAT), VEMO_ERR_NOT_FMT_FILE);
+    EXPECT_EQ(ValidateFileInfo(a, 9), VEMO_ERR_INTERNAL);
+    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
+
+    ReleaseFileInfo(&c);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, b}));
+    ReleaseFileInfo(&a);
+    ReleaseFileInfo(&b);
+    EXPECT_EQ(FileRegistryHead(), nullptr);
+}
+
+TEST(FileRegistry, UnknownNullReleasedAndClosedHandlesAreRefused) {
+    int notARecord = 0;
+    EXPECT_EQ(ValidateFileInfo(nullptr, 0), VEMO_ERR_HANDLE);
+    EXPECT_EQ(ValidateFileInfo(&notARecord, 0), VEMO_ERR_HANDLE);
+
+    FileInfo* record = RegisterOpen(VEMO_FILE_TYPE);
+    const void* handle = record;
+    record->window.reset();
+    EXPECT_EQ(ValidateFileInfo(handle, 0), VEMO_ERR_HANDLE);
+    ReleaseFileInfo(&record);
+    EXPECT_EQ(ValidateFileInfo(handle, 0), VEMO_ERR_HANDLE);
+    ReleaseFileInfo(&record);  // releasing twice is harmless
+    ReleaseFileInfo(nullptr);
+}
+
+TEST(FileRegistry, UnsupportedKindRegistersButReportsUnimplemented) {
+    FileInfo* record = nullptr;
+    EXPECT_EQ(RegisterFileInfo(VEMO_FILE_FORMAT, &record), VEMO_ERR_UNIMPLEMENTED);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(FileRegistryHead(), record);
+    ReleaseFileInfo(&record);
+    EXPECT_EQ(FileRegistryHead(), nullptr);
+}
+
+}  // namespace
