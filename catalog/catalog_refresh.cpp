@@ -88,7 +88,7 @@ VemoStatus CutDataRegion(FileInfo& record) {
 // Names that a scan passes over: editor backups and temporary files.
 bool SkippedName(const std::string& name) {
     std::string base, extension;
-    SplitFileName(name, &base, &extension);
+    platform::SplitFileName(name, &base, &extension);
     return base.find('~') != std::string::npos ||
            extension.find_first_of("~#$") != std::string::npos;
 }
@@ -98,9 +98,9 @@ VemoStatus ScanDirectory(FileInfo& record, uint16_t position) {
     std::string directory;
     VemoStatus status = ReadRecordPath(record, list, list.offsets[position], &directory);
     if (status != VEMO_OK) return status;
-    std::vector<DirectoryEntry> entries;
-    if (!ListDirectory(directory + "*.*", &entries)) return VEMO_OK;
-    for (const DirectoryEntry& entry : entries) {
+    std::vector<platform::DirectoryEntry> entries;
+    if (!platform::ListDirectory(directory + "*.*", &entries)) return VEMO_OK;
+    for (const platform::DirectoryEntry& entry : entries) {
         if (entry.subdirectory || entry.hidden || entry.system) continue;
         if (SkippedName(entry.name)) continue;
         if (directory.size() + entry.name.size() > kMaxScannedPathLength) continue;

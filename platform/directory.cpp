@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/path.h"
+
+namespace platform {
+
 namespace {
 
 char LowerAscii(char c) {
@@ -31,9 +35,7 @@ void SplitPattern(std::string_view pattern, std::string* directory, std::string*
     size_t cut = pattern.find_last_of("\\/");
     std::string_view head = cut == std::string_view::npos ? "" : pattern.substr(0, cut + 1);
     *wildcard = std::string(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-    directory->assign(head);
-    std::replace(directory->begin(), directory->end(), '\\', '/');
-    if (directory->empty()) *directory = "./";
+    *directory = head.empty() ? std::string("./") : SystemPath(head);
 }
 
 DirectoryEntry DescribeEntry(const std::string& directory, const char* name) {
@@ -103,3 +105,5 @@ void SplitFileName(std::string_view name, std::string* base, std::string* extens
     base->assign(name.substr(0, dot));
     extension->assign(name.substr(dot + 1));
 }
+
+}  // namespace platform

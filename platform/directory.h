@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+
 struct DirectoryEntry {
     std::string name;
     bool hidden = false;        // the name starts with "."
@@ -27,3 +29,5 @@ void SplitFileName(std::string_view name, std::string* base, std::string* extens
 
 // True when the name matches the wildcard pattern as ListDirectory matches it.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+}  // namespace platform

@@ -13,6 +13,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::DirectoryEntry;
+using platform::ListDirectory;
+using platform::MatchesWildcard;
+using platform::SplitFileName;
 
 class DirectoryTest : public ::testing::Test {
   protected:
