@@ -12,6 +12,7 @@
 #include "container/header.h"
 #include "core/file_registry.h"
 #include "testing/file_writer.h"
+#include "testing/fpt_writer.h"
 #include "vemo32r.h"
 
 namespace {
@@ -338,6 +339,59 @@ TEST_F(HeaderSettersTest, WrittenHeaderReadsBackWithoutTheEndOfFileMark) {
     EXPECT_EQ(valueA, 2u);
     EXPECT_EQ(valueB, 1u);
     AbandonFileInfo(record);
+}
+
+}  // namespace
+
+namespace {
+
+// Files the library opens itself: a resource file is read-only, a new catalog carries the
+// texts and version its creation set.
+TEST_F(HeaderSettersTest, OpenedFilesAndNewCatalogs) {
+    vemo_testing::FptFile fpt;
+    std::string fptPath = Path("SET.FPT");
+    ASSERT_TRUE(vemo_testing::WriteFileBytes(fptPath, vemo_testing::BuildFptImage(fpt).Build()));
+    FileInfoHandle file = nullptr;
+    ASSERT_EQ(VemoOpenFile(fptPath.c_str(), VEMO_FILE_FPT, 0, 1, &file), VEMO_OK);
+    ProgramId zero{};
+    EXPECT_EQ(VemoSetFileHdrInfo(file, "Maker", nullptr, nullptr, nullptr, 0, 0, 0, 0),
+              VEMO_ERR_NO_MODIFY);
+    EXPECT_EQ(VemoSetFileVersion(file, 9, 0, 0, zero.data()), VEMO_ERR_NO_MODIFY);
+    EXPECT_EQ(VemoCloseFile(file), VEMO_OK);
+    EXPECT_EQ(vemo_testing::ReadFileBytes(fptPath), vemo_testing::BuildFptImage(fpt).Build());
+
+    vemo_testing::TempDir directory;
+    FileInfoHandle catalog = nullptr;
+    ASSERT_EQ(VemoOpenCatalog(directory.Path().c_str(), 0, &catalog), VEMO_OK);
+    ASSERT_EQ(VemoCloseCatalog(catalog), VEMO_OK);
+    ASSERT_EQ(VemoOpenCatalog(directory.Path().c_str(), 1, &catalog), VEMO_OK);
+    std::string banner = VersionText(catalog);
+    EXPECT_EQ(banner,
+              "\r\nCatalog of Device Resource Files (CAT) file, Data version 1.00.\r\n"
+              "This file is a binary (non-ASCII) file - DO NOT EDIT!\r\n");
+    std::string creator = CreatorText(catalog);
+    EXPECT_EQ(creator.rfind(std::string(kOpening) + "software from Orvane Corporation, USA.\n"
+                                                    "Contact us at ",
+                            0),
+              0u)
+        << creator;
+    uint32_t userSet = 9, valueA = 0, valueB = 0;
+    ASSERT_EQ(VemoGetFileHdrInfo(catalog, &userSet, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, &valueA, nullptr, &valueB),
+              VEMO_OK);
+    EXPECT_EQ(userSet, 0u);
+    EXPECT_EQ(valueA, 2u);
+    EXPECT_EQ(valueB, 1u);
+    uint16_t major = 9;
+    uint8_t minor = 9, scope = 9;
+    ASSERT_EQ(VemoGetFileVersion(catalog, nullptr, nullptr, &major, &minor, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, &scope, nullptr),
+              VEMO_OK);
+    EXPECT_EQ(major, 1);
+    EXPECT_EQ(minor, 0);
+    EXPECT_EQ(scope, 0);
+    EXPECT_EQ(VemoSetFileVersion(catalog, 2, 0, 0, zero.data()), VEMO_ERR_NO_MODIFY);
+    EXPECT_EQ(VemoCloseCatalog(catalog), VEMO_OK);
 }
 
 }  // namespace
