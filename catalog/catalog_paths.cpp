@@ -1,0 +1,29 @@
+#include "catalog/catalog_paths.h"
+
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool EndsInSeparator(const std::string& path) {
+    return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+std::string NormaliseDirectory(const std::string& directory) {
+    return EndsInSeparator(directory) ? directory : directory + "/";
+}
+
+std::string CatalogFilePath(const std::string& directory) {
+    return NormaliseDirectory(directory) + kCatalogFileName;
+}
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
