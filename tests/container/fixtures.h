@@ -32,7 +32,8 @@ inline FileImage SmallFile(uint32_t kind, uint8_t formatVersion, size_t dataSize
 }
 
 // A file that the body reader of its kind accepts: SmallFile, except that an FPT file has an
-// empty profile index in place of the two body bytes and a language file holds one string.
+// empty profile index and a language file an empty string index in place of the two body
+// bytes.
 inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
     if (kind == VEMO_FILE_LANGUAGE) {
         vemo_testing::LanguageFile file;
@@ -40,8 +41,9 @@ inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
         file.userSet = true;
         file.scope = 3;
         file.programId = kProgramId;
-        file.strings = {vemo_testing::Text("hello")};
-        return vemo_testing::LanguageImage(file);
+        FileImage image = vemo_testing::LanguageImage(file);
+        for (size_t i = 0; i < 6; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
+        return image;
     }
     if (kind != VEMO_FILE_FPT) return SmallFile(kind, formatVersion);
     vemo_testing::FptFile file;
