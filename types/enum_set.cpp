@@ -31,7 +31,7 @@ VemoStatus ReadMember(FileInfo& record, uint32_t setOffset, EnumMember* member) 
     if (status == VEMO_OK) status = CodecTell(record);
     if (status != VEMO_OK) return status;
     uint32_t next = record.lastPosition;
-    status = CodecSeek(record, setOffset + nameOffset);
+    status = SeekInRecord(record, setOffset, nameOffset);
     if (status == VEMO_OK) status = CodecReadText(record, &member->name);
     if (status == VEMO_OK) status = CodecSeek(record, next);
     return status;
@@ -41,9 +41,9 @@ VemoStatus ReadMember(FileInfo& record, uint32_t setOffset, EnumMember* member) 
 // selection holds is refused as damaged.
 VemoStatus LoadEnumSet(FileInfo& record, EnumSelection* selection) {
     uint32_t offset = selection->recordOffset;
-    VemoStatus status = CodecSeek(record, offset);
+    VemoStatus status = SeekInRecord(record, offset, 0);
     if (status == VEMO_OK) status = CodecReadU16(record, &selection->setNumber);
-    if (status == VEMO_OK) status = CodecSeek(record, offset + 4);
+    if (status == VEMO_OK) status = SeekInRecord(record, offset, 4);
     if (status == VEMO_OK) status = CodecReadText(record, &selection->tag);
     if (status == VEMO_OK) status = CodecReadText(record, &selection->fileName);
     uint16_t count = 0;
@@ -90,7 +90,7 @@ VemoStatus SelectByKey(FileInfo& record, const char* key, bool byFile, uint16_t*
     auto compare = [&](uint32_t recordOffset, int32_t* order) {
         std::string tag;
         std::string fileName;
-        VemoStatus status = CodecSeek(record, recordOffset + 4);
+        VemoStatus status = SeekInRecord(record, recordOffset, 4);
         if (status == VEMO_OK) status = CodecReadText(record, &tag);
         if (status == VEMO_OK && byFile) status = CodecReadText(record, &fileName);
         if (status == VEMO_OK) {

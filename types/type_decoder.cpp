@@ -239,10 +239,10 @@ VemoStatus DecodeTypeDefinition(FileInfo& record, const char* prefix, uint32_t r
     if (tree == nullptr || recordOffset == 0 || prefix == nullptr) return VEMO_ERR_PARAMETER;
     VemoStatus status = VEMO_OK;
     if (entryNumber != nullptr) {
-        status = CodecSeek(record, recordOffset);
+        status = SeekInRecord(record, recordOffset, 0);
         if (status == VEMO_OK) status = CodecReadU16(record, entryNumber);
     }
-    if (status == VEMO_OK) status = CodecSeek(record, DefinitionStart(record, recordOffset));
+    if (status == VEMO_OK) status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
     if (status != VEMO_OK) return status;
     Decoder decoder(record, prefix);
     return decoder.Run(tree);

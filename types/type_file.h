@@ -80,9 +80,14 @@ VemoStatus ReadObsoleteFlag(FileInfo& record, TypeIndex which, uint32_t index, u
 // Declares that the caller understands code 15 or 16 in trees from this file.
 VemoStatus DeclareExtendedType(TypeFileExtension& types, uint32_t code);
 
-// Where the stored definition of the NVT or CPT record at recordOffset begins.
-uint32_t DefinitionStart(const FileInfo& record, uint32_t recordOffset);
+// Where the stored definition of an NVT or CPT record begins, from the record's offset.
+uint32_t DefinitionOffset(const FileInfo& record);
 
 // True when count bytes from offset lie inside the file, so reading them cannot run past its
 // end.
 bool FileHolds(const FileInfo& record, uint64_t offset, uint64_t count);
+
+// Seeks to base + delta, a place inside a record found through a stored offset. A place beyond
+// the end of the file gives VEMO_ERR_SYSTEM, as reading there would, so a damaged offset near
+// the top of the 32-bit range never wraps around to the start of the file.
+VemoStatus SeekInRecord(FileInfo& record, uint32_t base, uint32_t delta);

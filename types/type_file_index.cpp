@@ -72,7 +72,7 @@ VemoStatus ReadObsoleteFlag(FileInfo& record, TypeIndex which, uint32_t index, u
         *obsolete = 1;
         return VEMO_OK;
     }
-    if (VemoStatus status = CodecSeek(record, offsets[entry] + 4); status != VEMO_OK) {
+    if (VemoStatus status = SeekInRecord(record, offsets[entry], 4); status != VEMO_OK) {
         return status;
     }
     return CodecReadU8(record, obsolete);
@@ -89,10 +89,16 @@ VemoStatus DeclareExtendedType(TypeFileExtension& types, uint32_t code) {
     return VEMO_OK;
 }
 
-uint32_t DefinitionStart(const FileInfo& record, uint32_t recordOffset) {
-    return recordOffset + (record.formatVersion == 2 ? 6 : 7);
+uint32_t DefinitionOffset(const FileInfo& record) {
+    return record.formatVersion == 2 ? 6 : 7;
 }
 
 bool FileHolds(const FileInfo& record, uint64_t offset, uint64_t count) {
     return record.window && offset + count <= record.window->length;
+}
+
+VemoStatus SeekInRecord(FileInfo& record, uint32_t base, uint32_t delta) {
+    uint64_t place = uint64_t{base} + delta;
+    if (!FileHolds(record, place, 0)) return VEMO_ERR_SYSTEM;
+    return CodecSeek(record, static_cast<uint32_t>(place));
 }

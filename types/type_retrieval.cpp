@@ -127,7 +127,7 @@ VemoStatus FindByName(FileInfo& record, TypeIndex which, const char* name, uint3
     std::string key(name + kNamePrefixLength);
     auto compareStoredName = [&](uint32_t recordOffset, int32_t* order) {
         std::string stored;
-        VemoStatus status = CodecSeek(record, DefinitionStart(record, recordOffset));
+        VemoStatus status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
         if (status == VEMO_OK) status = CodecReadText(record, &stored);
         if (status == VEMO_OK) *order = CompareBytes(key, stored);
         return status;
