@@ -16,7 +16,7 @@ struct WindowFile {
     uint32_t length = 0;          // logical length in bytes
     uint32_t position = 0;        // position of the next read or write
     uint32_t windowStart = kNoWindow;
-    uint32_t windowLast = 0;  // last valid buffered byte (inclusive)
+    uint32_t windowLast = 0;  // last valid buffered byte (inclusive), when windowHoldsBytes
     uint32_t error = 0;       // latched error code, 0 while nothing failed
     uint32_t seekErrorCode = 1;
     uint32_t readErrorCode = 1;
@@ -26,6 +26,9 @@ struct WindowFile {
     uint16_t capacity = kWindowCapacity;
     bool resizeAllowed = false;
     bool writable = false;
+    // The window at windowStart holds file bytes up to windowLast; false for a window loaded
+    // at or beyond the logical end, which holds none yet.
+    bool windowHoldsBytes = false;
     std::array<uint8_t, kWindowCapacity> buffer{};
 
     WindowFile() = default;
@@ -41,7 +44,10 @@ std::unique_ptr<WindowFile> WindowOpen(const char* path, const char* mode, uint1
                                        uint32_t seekErrorCode, uint32_t readErrorCode,
                                        uint32_t writeErrorCode);
 
-// Reads count bytes at the position; returns the bytes delivered, 0 on failure.
+// Reads count bytes at the position; returns the bytes delivered, 0 on failure. Only bytes
+// before the logical end are delivered: a read running past it delivers the bytes up to the end
+// (the rest of data is zeroed) and still advances the position by count; a read that starts at
+// or beyond the end delivers nothing and fails without latching an error.
 uint32_t WindowRead(WindowFile& window, void* data, uint32_t count);
 
 // Writes count bytes at the position; returns the bytes accepted, 0 on failure.

@@ -1,0 +1,313 @@
+#include "container/header.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "fileio/codec.h"
+
+namespace {
+
+constexpr uint32_t kHeaderFieldsOffset = 768;
+constexpr uint32_t kHeaderLengthOffset = 788;
+constexpr size_t kVersionBlock = 252;
+constexpr size_t kTextBlock = 256;
+constexpr uint32_t kCrcPiece = 2048;
+
+// The standard 16-entry table of CRC-16/ARC, one entry per nibble.
+constexpr std::array<uint16_t, 16> MakeNibbleTable() {
+    std::array<uint16_t, 16> table{};
+    for (uint16_t nibble = 0; nibble < 16; ++nibble) {
+        uint16_t crc = nibble;
+        for (int bit = 0; bit < 4; ++bit) {
+            crc = (crc & 1) != 0 ? static_cast<uint16_t>((crc >> 1) ^ 0xA001)
+                                 : static_cast<uint16_t>(crc >> 1);
+        }
+        table[nibble] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 16> kNibbleTable = MakeNibbleTable();
+
+VemoStatus WrongKindStatus(uint32_t kind) {
+    switch (kind) {
+        case VEMO_FILE_CATALOG:
+            return VEMO_ERR_NOT_CATALOG;
+        case VEMO_FILE_LANGUAGE:
+            return VEMO_ERR_NOT_LANGUAGE_FILE;
+        case VEMO_FILE_TYPE:
+            return VEMO_ERR_NOT_TYPE_FILE;
+        default:
+            return VEMO_ERR_NOT_FPT_FILE;
+    }
+}
+
+// Checks the magic against the kind and sets userSet.
+VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {
+    const std::string_view text(magic.data(), magic.size());
+    if (record.kind == VEMO_FILE_CATALOG) {
+        return text == "SCAT" ? VEMO_OK : VEMO_ERR_NOT_CATALOG;
+    }
+    static constexpr std::array<std::string_view, 5> kKindTexts = {"", "", "RES", "TYP", "FPT"};
+    if ((text[0] != 'S' && text[0] != 'U') || text.substr(1) != kKindTexts[record.kind]) {
+        return WrongKindStatus(record.kind);
+    }
+    record.userSet = text[0] == 'U';
+    return VEMO_OK;
+}
+
+VemoStatus ReadTextBlock(FileInfo& record, char* buffer, size_t block) {
+    const VemoStatus status = CodecRead(record, buffer, static_cast<uint32_t>(block));
+    buffer[block] = '\0';
+    return status;
+}
+
+// The fields from offset 768 to 787, in file order.
+VemoStatus ReadHeaderFields(FileInfo& record) {
+    VemoStatus status = CodecReadU8(record, &record.infoByteA);
+    if (status == VEMO_OK) status = CodecReadU24(record, &record.infoValueA);
+    if (status == VEMO_OK) status = CodecReadU8(record, &record.infoByteB);
+    if (status == VEMO_OK) status = CodecReadU24(record, &record.infoValueB);
+    if (status == VEMO_OK) status = CodecReadU16(record, &record.dataVersionMajor);
+    if (status == VEMO_OK) status = CodecReadU16(record, &record.stampYear);
+    for (uint8_t* field : {&record.stampMonth, &record.stampDay, &record.stampHour,
+                           &record.stampMinute, &record.stampSecond, &record.dataVersionMinor,
+                           &record.formatVersion, &record.formatRevision}) {
+        if (status == VEMO_OK) status = CodecReadU8(record, field);
+    }
+    return status;
+}
+
+VemoStatus WriteHeaderFields(FileInfo& record) {
+    VemoStatus status = CodecWriteU8(record, record.infoByteA);
+    if (status == VEMO_OK) status = CodecWriteU24(record, &record.infoValueA);
+    if (status == VEMO_OK) status = CodecWriteU8(record, record.infoByteB);
+    if (status == VEMO_OK) status = CodecWriteU24(record, &record.infoValueB);
+    if (status == VEMO_OK) status = CodecWriteU16(record, &record.dataVersionMajor);
+    if (status == VEMO_OK) status = CodecWriteU16(record, &record.stampYear);
+    for (uint8_t field : {record.stampMonth, record.stampDay, record.stampHour, record.stampMinute,
+                          record.stampSecond, record.dataVersionMinor, record.formatVersion,
+                          record.formatRevision}) {
+        if (status == VEMO_OK) status = CodecWriteU8(record, field);
+    }
+    return status;
+}
+
+VemoStatus ReadLengthAndRegions(FileInfo& record) {
+    VemoStatus status = VEMO_OK;
+    if (HasLargeHeader(record)) {
+        status = CodecReadU32(record, &record.headerLength);
+    } else {
+        uint16_t shortLength = 0;
+        status = CodecReadU16(record, &shortLength);
+        record.headerLength = shortLength;
+    }
+    if (status == VEMO_OK) status = CodecReadU16(record, &record.headerCrc);
+    if (status == VEMO_OK) status = CodecReadU32(record, &record.dataStart);
+    if (status == VEMO_OK) status = CodecReadU32(record, &record.dataLength);
+    return status;
+}
+
+uint32_t HeaderCrcOffset(const FileInfo& record) {
+    return HasLargeHeader(record) ? 792 : 790;
+}
+
+// Continues the CRC over the file bytes first to end (exclusive), read through the window in
+// pieces into a fixed buffer. A range that runs past the end of the file fails at the first
+// piece that cannot be read whole, so a damaged length costs no more than the file itself.
+VemoStatus ContinueFileCrc(FileInfo& record, uint64_t first, uint64_t end, uint16_t* crc) {
+    if (first >= end) return VEMO_OK;
+    if (end > record.window->length) return VEMO_ERR_SYSTEM;
+    VemoStatus status = CodecSeek(record, static_cast<uint32_t>(first));
+    const uint32_t pieceSize = std::min<uint32_t>(kCrcPiece, record.window->capacity);
+    std::array<uint8_t, kCrcPiece> piece{};
+    for (uint64_t at = first; status == VEMO_OK && at < end;) {
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(pieceSize, end - at));
+        status = CodecRead(record, piece.data(), count);
+        if (status == VEMO_OK) *crc = ContinueCrc(*crc, std::span(piece.data(), count));
+        at += count;
+    }
+    return status;
+}
+
+// Runs body and puts the position back where it was.
+template <typename Body>
+VemoStatus KeepingPosition(FileInfo& record, Body&& body) {
+    if (!record.window) return VEMO_ERR_SYSTEM;
+    const uint32_t position = WindowTell(*record.window);
+    const VemoStatus status = body();
+    WindowSeek(*record.window, position);
+    return status;
+}
+
+}  // namespace
+
+bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
+    static constexpr std::array<std::array<uint8_t, 2>, 5> kRanges = {
+        {{0, 0}, {1, 2}, {1, 3}, {2, 5}, {1, 4}}};
+    const bool known = kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT;
+    if (lowest != nullptr) *lowest = known ? kRanges[kind][0] : 0;
+    if (highest != nullptr) *highest = known ? kRanges[kind][1] : 0;
+    return known;
+}
+
+uint16_t ContinueCrc(uint16_t crc, std::span<const uint8_t> bytes) {
+    for (uint8_t byte : bytes) {
+        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ byte) & 0xF]);
+        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ (byte >> 4)) & 0xF]);
+    }
+    return crc;
+}
+
+VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
+    uint8_t lowest = 0;
+    uint8_t highest = 0;
+    if (!SupportedFormatRange(record.kind, &lowest, &highest)) return VEMO_ERR_FILE_TYPE;
+    std::array<char, 4> magic{};
+    VemoStatus status = CodecSeek(record, 0);
+    if (status == VEMO_OK) status = CodecRead(record, magic.data(), 4);
+    if (status != VEMO_OK) return status;
+    status = CheckMagic(record, magic);
+    if (status == VEMO_OK) status = ReadTextBlock(record, record.versionText.data(), kVersionBlock);
+    if (status == VEMO_OK) status = ReadTextBlock(record, record.creatorText.data(), kTextBlock);
+    if (status == VEMO_OK) {
+        status = ReadTextBlock(record, record.descriptionText.data(), kTextBlock);
+    }
+    if (status == VEMO_OK) status = ReadHeaderFields(record);
+    if (status != VEMO_OK) return status;
+    if (record.formatVersion < lowest || record.formatVersion > highest) {
+        return VEMO_ERR_FORMAT_VERSION;
+    }
+    status = ReadLengthAndRegions(record);
+    if (status == VEMO_OK && verifyCrc) status = CheckHeaderCrc(record);
+    if (status == VEMO_OK && verifyCrc) status = CheckDataCrc(record);
+    return status;
+}
+
+VemoStatus InitHeader(FileInfo& record, uint8_t formatVersion) {
+    auto blank = [](auto& text) {
+        std::fill(text.begin(), text.end() - 2, ' ');
+        text[text.size() - 2] = '\0';
+        text[text.size() - 1] = '\0';
+    };
+    blank(record.versionText);
+    blank(record.creatorText);
+    blank(record.descriptionText);
+    record.userSet = true;
+    record.formatVersion = formatVersion;
+    record.headerInfoPending = true;
+    record.versionPending = true;
+    record.headerDirty = true;
+    record.headerLength = HasLargeHeader(record) ? 802 : 800;
+    return VEMO_OK;
+}
+
+VemoStatus WriteHeader(FileInfo& record) {
+    if (record.headerInfoPending || record.versionPending) return VEMO_ERR_INCOMPLETE;
+    VemoStatus status = CodecSeek(record, 0);
+    if (status != VEMO_OK) return status;
+    if (record.kind != VEMO_FILE_CATALOG) return VEMO_ERR_INTERNAL;
+    status = CodecWrite(record, record.userSet ? "UCAT" : "SCAT", 4);
+    if (status == VEMO_OK) {
+        status = CodecWriteFixedText(record, record.versionText.data(), kVersionBlock);
+    }
+    if (status == VEMO_OK)
+        status = CodecWriteFixedText(record, record.creatorText.data(), kTextBlock);
+    if (status == VEMO_OK) {
+        status = CodecWriteFixedText(record, record.descriptionText.data(), kTextBlock);
+    }
+    if (status == VEMO_OK) status = WriteHeaderFields(record);
+    if (status != VEMO_OK) return status;
+    if (HasLargeHeader(record)) {
+        const uint32_t placeholder = 802;
+        status = CodecWriteU32(record, &placeholder);
+    } else {
+        const uint16_t placeholder = 800;
+        status = CodecWriteU16(record, &placeholder);
+    }
+    const uint16_t crcPlaceholder = 0x1234;
+    if (status == VEMO_OK) status = CodecWriteU16(record, &crcPlaceholder);
+    if (status == VEMO_OK) status = CodecWriteU32(record, &record.dataStart);
+    if (status == VEMO_OK) status = CodecWriteU32(record, &record.dataLength);
+    return status;
+}
+
+VemoStatus FinishHeader(FileInfo& record) {
+    VemoStatus status = CodecTell(record);
+    if (status != VEMO_OK) return status;
+    record.headerLength = record.lastPosition;
+    status = CodecSeek(record, kHeaderLengthOffset);
+    if (status != VEMO_OK) return status;
+    if (HasLargeHeader(record)) {
+        status = CodecWriteU32(record, &record.headerLength);
+    } else if (record.headerLength > 0xFFFF) {
+        return VEMO_ERR_INTERNAL;
+    } else {
+        const uint16_t shortLength = static_cast<uint16_t>(record.headerLength);
+        status = CodecWriteU16(record, &shortLength);
+    }
+    if (status == VEMO_OK) status = HeaderCrc(record, &record.headerCrc);
+    if (status == VEMO_OK) status = CodecWriteU16(record, &record.headerCrc);
+    if (status == VEMO_OK) status = CodecSeek(record, record.headerLength);
+    return status;
+}
+
+VemoStatus HeaderCrc(FileInfo& record, uint16_t* crc) {
+    return KeepingPosition(record, [&] {
+        const uint32_t crcField = HeaderCrcOffset(record);
+        uint16_t value = 0;
+        VemoStatus status =
+            ContinueFileCrc(record, 0, std::min(crcField, record.headerLength), &value);
+        if (status == VEMO_OK) {
+            status = ContinueFileCrc(record, crcField + 2, record.headerLength, &value);
+        }
+        if (status == VEMO_OK) *crc = value;
+        return status;
+    });
+}
+
+VemoStatus DataCrc(FileInfo& record, uint16_t* crc) {
+    return KeepingPosition(record, [&] {
+        const uint64_t end = uint64_t{record.dataStart} + record.dataLength;
+        uint16_t value = 0;
+        const VemoStatus status =
+            ContinueFileCrc(record, uint64_t{record.dataStart} + 2, end, &value);
+        if (status == VEMO_OK) *crc = value;
+        return status;
+    });
+}
+
+VemoStatus WriteDataCrc(FileInfo& record) {
+    if (record.dataStart == 0 || record.dataLength == 0) return VEMO_ERR_INTERNAL;
+    uint16_t crc = 0;
+    VemoStatus status = DataCrc(record, &crc);
+    if (status != VEMO_OK) return status;
+    return KeepingPosition(record, [&] {
+        VemoStatus written = CodecSeek(record, record.dataStart);
+        if (written == VEMO_OK) written = CodecWriteU16(record, &crc);
+        return written;
+    });
+}
+
+VemoStatus CheckHeaderCrc(FileInfo& record) {
+    uint16_t crc = 0;
+    const VemoStatus status = HeaderCrc(record, &crc);
+    if (status != VEMO_OK) return status;
+    return crc == record.headerCrc ? VEMO_OK : VEMO_ERR_CRC;
+}
+
+VemoStatus CheckDataCrc(FileInfo& record) {
+    if (record.dataStart == 0 || record.dataLength <= 2) return VEMO_OK;
+    uint16_t stored = 0;
+    const VemoStatus status = KeepingPosition(record, [&] {
+        VemoStatus read = CodecSeek(record, record.dataStart);
+        if (read == VEMO_OK) read = CodecReadU16(record, &stored);
+        return read;
+    });
+    if (status != VEMO_OK) return status;
+    uint16_t crc = 0;
+    const VemoStatus computed = DataCrc(record, &crc);
+    if (computed != VEMO_OK) return computed;
+    return crc == stored ? VEMO_OK : VEMO_ERR_CRC;
+}

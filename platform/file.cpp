@@ -1,0 +1,129 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "platform/path.h"
+
+namespace platform {
+
+namespace {
+
+// Countdown per fault kind: 0 is disarmed, 1 fails the next operation.
+std::array<uint32_t, 3> faultCountdown{};
+
+// Counts one operation of the kind; true when it is the one that must fail.
+bool FaultFires(FaultKind kind) {
+    uint32_t& countdown = faultCountdown[static_cast<size_t>(kind)];
+    if (countdown == 0) return false;
+    return --countdown == 0;
+}
+
+struct OpenMode {
+    int flags = 0;
+    bool create = false;
+    bool writable = false;
+};
+
+// Reads a standard I/O mode text ("rb", "r+b", "w+b", also without the "b").
+bool ParseMode(const char* mode, OpenMode* parsed) {
+    if (mode == nullptr) return false;
+    const std::string text(mode);
+    const bool update = text.find('+') != std::string::npos;
+    if (text.empty() || text.find_first_not_of("rwb+", 1) != std::string::npos) return false;
+    if (text[0] == 'r') {
+        parsed->flags = update ? O_RDWR : O_RDONLY;
+    } else if (text[0] == 'w') {
+        parsed->flags = update ? O_RDWR : O_WRONLY;
+        parsed->create = true;
+    } else {
+        return false;
+    }
+    parsed->writable = update || parsed->create;
+    return true;
+}
+
+// Opens the descriptor without blocking (a FIFO must not hang the open) and keeps it only for
+// a regular file; a writable one gets its lock before anything is truncated.
+int OpenDescriptor(const std::string& path, const OpenMode& mode) {
+    const int flags = mode.flags | O_CLOEXEC | O_NONBLOCK | (mode.create ? O_CREAT : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return -1;
+    struct stat status {};
+    bool usable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (usable && mode.writable) usable = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (usable && mode.create) usable = ::ftruncate(fd, 0) == 0;
+    if (usable) usable = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!usable) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::FILE* OpenFile(const char* path, const char* mode) {
+    OpenMode parsed;
+    if (path == nullptr || !ParseMode(mode, &parsed)) return nullptr;
+    const int fd = OpenDescriptor(SystemPath(path), parsed);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, mode);
+    if (stream == nullptr) ::close(fd);
+    return stream;
+}
+
+bool CloseFile(std::FILE* stream) {
+    return stream != nullptr && std::fclose(stream) == 0;
+}
+
+bool SeekFile(std::FILE* stream, uint64_t offset) {
+    if (FaultFires(FaultKind::Seek)) return false;
+    return ::fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool SeekFileEnd(std::FILE* stream, uint64_t* size) {
+    if (FaultFires(FaultKind::Seek)) return false;
+    if (::fseeko(stream, 0, SEEK_END) != 0) return false;
+    const off_t end = ::ftello(stream);
+    if (end < 0) return false;
+    *size = static_cast<uint64_t>(end);
+    return true;
+}
+
+bool ReadFile(std::FILE* stream, void* data, size_t count, size_t* got) {
+    *got = 0;
+    if (FaultFires(FaultKind::Read)) return false;
+    *got = std::fread(data, 1, count, stream);
+    return *got == count || !std::ferror(stream);
+}
+
+size_t WriteFile(std::FILE* stream, const void* data, size_t count) {
+    if (FaultFires(FaultKind::Write)) return 0;
+    return std::fwrite(data, 1, count, stream);
+}
+
+bool PutFileByte(std::FILE* stream, uint8_t byte) {
+    if (FaultFires(FaultKind::Write)) return false;
+    return std::fputc(byte, stream) != EOF;
+}
+
+bool ResizeFile(std::FILE* stream, uint64_t size) {
+    if (std::fflush(stream) != 0) return false;
+    return ::ftruncate(::fileno(stream), static_cast<off_t>(size)) == 0;
+}
+
+void ArmFault(FaultKind kind, uint32_t nth) {
+    faultCountdown[static_cast<size_t>(kind)] = nth;
+}
+
+void ClearFaults() {
+    faultCountdown.fill(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Binary file streams: the only place where the library calls the operating system for files.
+//
+// Modes are the standard I/O ones: "rb" reads an existing file, "r+b" reads and writes an
+// existing file, "w+b" creates or truncates a file and then reads and writes it. A writable
+// open takes an exclusive, non-blocking flock on the file and fails when another open file
+// description holds it, so a second writable open of the same file fails while read-only opens
+// (which take no lock) still work. Only regular files can be opened.
+//
+// For tests, a fault switch makes the Nth read, write or seek (counted from the moment it is
+// armed) fail as an I/O error would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+
+// Opens a regular file; the path goes through SystemPath. Null on any failure.
+std::FILE* OpenFile(const char* path, const char* mode);
+
+// Closes the stream (which also drops its lock); false when the close reported a failure.
+bool CloseFile(std::FILE* stream);
+
+// Moves to an absolute offset; false on failure.
+bool SeekFile(std::FILE* stream, uint64_t offset);
+
+// Moves to the end of the file and reports its size; false on failure.
+bool SeekFileEnd(std::FILE* stream, uint64_t* size);
+
+// Reads up to count bytes at the current offset into data and stores the number read in got.
+// false on an I/O error; true with got below count when the end of the file came first.
+bool ReadFile(std::FILE* stream, void* data, size_t count, size_t* got);
+
+// Writes count bytes at the current offset; returns the number of bytes written.
+size_t WriteFile(std::FILE* stream, const void* data, size_t count);
+
+// Writes one byte at the current offset; false on failure.
+bool PutFileByte(std::FILE* stream, uint8_t byte);
+
+// Truncates or extends the file to size bytes (buffered output is written first).
+bool ResizeFile(std::FILE* stream, uint64_t size);
+
+// The test-only fault switch.
+enum class FaultKind { Read, Write, Seek };
+
+// Makes the nth operation of the kind (1 = the next one) from now on fail once.
+void ArmFault(FaultKind kind, uint32_t nth);
+
+// Disarms every pending fault.
+void ClearFaults();
+
+}  // namespace platform
