@@ -1,7 +1,5 @@
-// Exported functions of type files: the index, NVT and CPT retrieval, enumeration sets, and
-// the release of byte arrays handed out by the library.
-#include <cstdlib>
-
+// Exported functions of type files: the index, NVT and CPT retrieval, enumeration sets. The
+// byte arrays they hand out are released with VemoFreeByteArray (api/file_api.cpp).
 #include "api/guard.h"
 #include "core/file_registry.h"
 #include "types/enum_set.h"
@@ -141,11 +139,6 @@ VEMO_API VemoStatus VemoGetCPTByName(FileInfoHandle handle, const char* name, ui
                                      uint8_t** cpValue2, uint8_t** cpValue3, uint16_t* size) {
     return VemoGetCPTByNameEx(handle, name, entryNumber, tree, cpFlag, cpValue1, cpValue2, cpValue3,
                               nullptr, size);
-}
-
-VEMO_API VemoStatus VemoFreeByteArray(uint8_t* array) {
-    std::free(array);
-    return VEMO_OK;
 }
 
 VEMO_API VemoStatus VemoSelectEnumSet(FileInfoHandle handle, uint32_t index, char* tagBuffer,

@@ -112,6 +112,30 @@ std::vector<uint32_t> WriteRecords(ByteWriter& out, const std::vector<std::optio
 
 }  // namespace
 
+StoredRange& StoredRange::Factors(uint16_t a, uint16_t b, uint16_t c) {
+    factorA = a;
+    factorB = b;
+    factorC = c;
+    return *this;
+}
+
+StoredRange& StoredRange::Invalid(uint32_t value) {
+    invalidValue = value;
+    return *this;
+}
+
+StoredRange Bounds(double minimum, double maximum, uint8_t flags) {
+    StoredRange range;
+    range.flags = flags;
+    range.minimum = minimum;
+    range.maximum = maximum;
+    return range;
+}
+
+StoredRange Flags(uint8_t flags) {
+    return Bounds(0, 0, flags);
+}
+
 TypeDefinition& TypeDefinition::Node(std::string_view name, uint8_t code, const NodeInfo& info) {
     if (!elementNext_) out_.CountedText(name);
     elementNext_ = false;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/file_writer.h"
@@ -28,12 +29,20 @@ namespace vemo_testing {
 
 // The three info bytes and values that every stored node carries.
 struct NodeInfo {
-    uint8_t byte1 = 0;
-    uint32_t value1 = 0;  // 24-bit
-    uint8_t byte2 = 0;
-    uint32_t value2 = 0;
-    uint8_t byte3 = 0;
-    uint32_t value3 = 0;
+    NodeInfo(uint8_t byte1 = 0, uint32_t value1 = 0, uint8_t byte2 = 0, uint32_t value2 = 0,
+             uint8_t byte3 = 0, uint32_t value3 = 0)
+        : byte1(byte1),
+          value1(value1),
+          byte2(byte2),
+          value2(value2),
+          byte3(byte3),
+          value3(value3) {}
+    uint8_t byte1;
+    uint32_t value1;  // 24-bit
+    uint8_t byte2;
+    uint32_t value2;
+    uint8_t byte3;
+    uint32_t value3;
 };
 
 // The range part of a scalar, enumeration, bitfield, float or double float. minimum and
@@ -48,10 +57,18 @@ struct StoredRange {
     uint16_t factorB = 0;
     uint16_t factorC = 0;
     std::optional<uint32_t> invalidValue;
+
+    StoredRange& Factors(uint16_t a, uint16_t b = 0, uint16_t c = 0);
+    StoredRange& Invalid(uint32_t value);
 };
 
-// Flags that read no bounds: the type's own minimum and maximum.
-constexpr uint8_t kTypeLimits = 0x90;
+// Bounds to be read (with flags 0), or stored beside the flags given.
+StoredRange Bounds(double minimum, double maximum, uint8_t flags = 0);
+// Flags alone; 0x90 reads no bounds and gives the type's own minimum and maximum.
+StoredRange Flags(uint8_t flags);
+inline StoredRange TypeLimits() {
+    return Flags(0x90);
+}
 
 // A stored type definition, appended node by node in pre-order. The node after an Array() is
 // its element and is written without a name (the name given is ignored).
@@ -96,6 +113,8 @@ Bytes CptValueBlock(uint8_t flags, const std::vector<Bytes>& arrays);
 // One NVT or CPT record. The stored name, by which the name index is ordered, is the counted
 // text the definition starts with.
 struct TypeRecordSpec {
+    explicit TypeRecordSpec(Bytes definition, Bytes afterDefinition = {})
+        : definition(std::move(definition)), afterDefinition(std::move(afterDefinition)) {}
     Bytes definition;
     Bytes afterDefinition;     // a CPT's value block
     uint16_t entryNumber = 0;  // the record's own entry number; 0: its index entry
@@ -104,13 +123,17 @@ struct TypeRecordSpec {
 };
 
 struct EnumMemberSpec {
-    uint8_t value = 0;
+    EnumMemberSpec(uint8_t value, std::string name, uint8_t infoByte = 0, uint32_t infoValue = 0)
+        : value(value), name(std::move(name)), infoByte(infoByte), infoValue(infoValue) {}
+    uint8_t value;
     std::string name;
-    uint8_t infoByte = 0;
-    uint32_t infoValue = 0;  // 24-bit
+    uint8_t infoByte;
+    uint32_t infoValue;  // 24-bit
 };
 
 struct EnumSetSpec {
+    EnumSetSpec(std::string tag, std::string fileName, std::vector<EnumMemberSpec> members = {})
+        : tag(std::move(tag)), fileName(std::move(fileName)), members(std::move(members)) {}
     std::string tag;
     std::string fileName;
     std::vector<EnumMemberSpec> members;

@@ -9,6 +9,7 @@
 namespace {
 
 using type_tests::OpenTypeFile;
+using vemo_testing::Bounds;
 using vemo_testing::Bytes;
 using vemo_testing::CptValueBlock;
 using vemo_testing::EnumMemberSpec;
@@ -16,6 +17,7 @@ using vemo_testing::EnumSetSpec;
 using vemo_testing::TypeDefinition;
 using vemo_testing::TypeFileSpec;
 using vemo_testing::TypeFileWriter;
+using vemo_testing::TypeLimits;
 using vemo_testing::TypeRecordSpec;
 
 // A definition that uses most of the encoding: nested containers, every range form. Its size
@@ -23,31 +25,28 @@ using vemo_testing::TypeRecordSpec;
 Bytes RichDefinition(uint8_t version, const char* name) {
     TypeDefinition def(version);
     def.Struct(name, 5)
-        .Scalar("a", VEMO_TYPE_SIGNED_LONG, {.flags = 0x07, .minimum = -5, .maximum = 5,
-                                             .invalidValue = 0x8000})
+        .Scalar("a", VEMO_TYPE_SIGNED_LONG, Bounds(-5, 5, 0x07).Factors(2, 3, 4).Invalid(0x8000))
         .Array("list", 2)
         .Struct("", 2)
-        .Enum("e", 1, 2, {.flags = 0x10, .minimum = -3})
-        .Scalar("f", VEMO_TYPE_FLOAT, {.minimum = -1.5, .maximum = 2.5})
-        .Bitfield("b", true, 0, 3, {.flags = 0x90})
-        .Scalar("d", VEMO_TYPE_DOUBLE_FLOAT, {.minimum = 1, .maximum = 2})
+        .Enum("e", 1, 2, Bounds(-3, 0, 0x10))
+        .Scalar("f", VEMO_TYPE_FLOAT, Bounds(-1.5, 2.5))
+        .Bitfield("b", true, 0, 3, TypeLimits())
+        .Scalar("d", VEMO_TYPE_DOUBLE_FLOAT, Bounds(1, 2))
         .Union("u", 2)
         .Reference("r", 3, 7, 2)
-        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, {.flags = 0x90});
+        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, TypeLimits());
     return def.Data();
 }
 
 TypeFileSpec RichFile(uint8_t version) {
     TypeFileSpec spec;
     spec.formatVersion = version;
-    spec.nvts.push_back(TypeRecordSpec{.definition = RichDefinition(version, "rich")});
-    spec.nvts.push_back(TypeRecordSpec{.definition = RichDefinition(version, "twin")});
+    spec.nvts.push_back(TypeRecordSpec(RichDefinition(version, "rich")));
+    spec.nvts.push_back(TypeRecordSpec(RichDefinition(version, "twin")));
     Bytes value(25, 0xAB);
-    spec.cpts.push_back(TypeRecordSpec{.definition = RichDefinition(version, "cp"),
-                                       .afterDefinition = CptValueBlock(0x8B, {value, value,
-                                                                               value, value})});
-    spec.enumSets.push_back(
-        EnumSetSpec{.tag = "t", .fileName = "f.enu", .members = {{1, "one"}, {2, "two"}}});
+    spec.cpts.push_back(TypeRecordSpec(RichDefinition(version, "cp"),
+                                       CptValueBlock(0x8B, {value, value, value, value})));
+    spec.enumSets.push_back(EnumSetSpec("t", "f.enu", {{1, "one"}, {2, "two"}}));
     return spec;
 }
 
@@ -64,7 +63,9 @@ void QueryEverything(FileInfoHandle h) {
     uint16_t size = 0;
     uint32_t flag = 0;
     VemoGetCPTEx(h, 1, &tree, &flag, &v[0], &v[1], &v[2], &v[3], &size);
-    if (tree != nullptr) EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
+    if (tree != nullptr) {
+        EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
+    }
     for (uint8_t* array : v) VemoFreeByteArray(array);
     tree = nullptr;
     if (VemoGetNVTByName(h, "SNVTrich", nullptr, &tree) == VEMO_OK) VemoFreeTypeTree(tree);
@@ -79,7 +80,7 @@ void QueryEverything(FileInfoHandle h) {
 }
 
 class BadInputTest : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     uint8_t version() const { return GetParam(); }
 };
 
@@ -123,9 +124,8 @@ TEST_P(BadInputTest, TruncatedRecordsEndInAReadStatus) {
     TypeFileSpec spec;
     spec.formatVersion = version();
     Bytes values(25, 0x11);
-    spec.cpts.push_back(TypeRecordSpec{.definition = RichDefinition(version(), "cp"),
-                                       .afterDefinition = CptValueBlock(0x03, {values, values,
-                                                                               values})});
+    spec.cpts.push_back(TypeRecordSpec(RichDefinition(version(), "cp"),
+                                       CptValueBlock(0x03, {values, values, values})));
     TypeFileWriter writer(spec);
     Bytes whole = writer.Build();
     uint32_t record = writer.Layout().cptRecords[0];
@@ -145,7 +145,9 @@ TEST_P(BadInputTest, TruncatedRecordsEndInAReadStatus) {
         // tree and the arrays read so far with the caller, and allocates no array the file
         // cannot fill.
         EXPECT_EQ(tree != nullptr, cut >= definitionEnd);
-        if (tree != nullptr) EXPECT_EQ(size, 25);
+        if (tree != nullptr) {
+            EXPECT_EQ(size, 25);
+        }
         size_t arraysInFile = cut > definitionEnd ? (cut - definitionEnd - 1) / 25 : 0;
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(v[i] != nullptr, i < arraysInFile) << i;
         if (tree != nullptr) VemoFreeTypeTree(tree);
@@ -161,7 +163,11 @@ TEST_P(BadInputTest, BadCodesAndEnormousCounts) {
     };
     std::vector<Case> cases;
     cases.push_back({"unknown code deep inside", TypeDefinition(version())});
-    cases.back().def.Struct("s", 2).Scalar("a", VEMO_TYPE_UNSIGNED_CHAR).Struct("t", 1).Node("x", 255);
+    cases.back()
+        .def.Struct("s", 2)
+        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR)
+        .Struct("t", 1)
+        .Node("x", 255);
     cases.push_back({"structure declaring 65535 members", TypeDefinition(version())});
     cases.back().def.Struct("s", 0xFFFF).Scalar("a", VEMO_TYPE_UNSIGNED_CHAR).Scalar("b", 2);
     cases.push_back({"array far too large", TypeDefinition(version())});
@@ -182,24 +188,28 @@ TEST_P(BadInputTest, BadCodesAndEnormousCounts) {
 TEST(BadInputDepth, DeeplyNestedDefinitionIsHandled) {
     TypeDefinition def(5);
     for (int i = 0; i < 20000; ++i) def.Struct("s", 1);
-    def.Scalar("leaf", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90});
+    def.Scalar("leaf", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
     OpenTypeFile file(type_tests::OneNvt(5, def.Data()));
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     TypeTreeHandle tree = nullptr;
-    if (VemoGetNVT(file.handle(), 1, &tree) == VEMO_OK) EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
+    if (VemoGetNVT(file.handle(), 1, &tree) == VEMO_OK) {
+        EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
+    }
     EXPECT_EQ(TypeTreeRegistryHead(), nullptr);
 }
 
 TEST_P(BadInputTest, EnumerationSetMemberLimit) {
     std::vector<EnumMemberSpec> members;
-    for (int i = 0; i < 256; ++i) members.push_back({static_cast<uint8_t>(i), "m" + std::to_string(i)});
+    for (int i = 0; i < 256; ++i)
+        members.push_back({static_cast<uint8_t>(i), "m" + std::to_string(i)});
     TypeFileSpec spec;
     spec.formatVersion = version();
-    spec.enumSets.push_back(EnumSetSpec{.tag = "full", .fileName = "f", .members = members});
+    spec.enumSets.push_back(EnumSetSpec("full", "f", members));
     members.pop_back();
-    spec.enumSets.push_back(EnumSetSpec{.tag = "most", .fileName = "g", .members = members});
-    spec.enumSets.push_back(
-        EnumSetSpec{.tag = "huge", .fileName = "h", .members = {{1, "a"}}, .declaredCount = 0xFFFF});
+    spec.enumSets.push_back(EnumSetSpec("most", "g", members));
+    EnumSetSpec huge("huge", "h", {{1, "a"}});
+    huge.declaredCount = 0xFFFF;
+    spec.enumSets.push_back(huge);
     OpenTypeFile file(spec);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     FileInfoHandle h = file.handle();
@@ -220,8 +230,7 @@ TEST_P(BadInputTest, EnumerationSetMemberLimit) {
 TEST_P(BadInputTest, DamagedEnumerationSetRecords) {
     TypeFileSpec spec;
     spec.formatVersion = version();
-    spec.enumSets.push_back(
-        EnumSetSpec{.tag = "t", .fileName = "f", .members = {{1, "one"}, {2, "two"}}});
+    spec.enumSets.push_back(EnumSetSpec("t", "f", {{1, "one"}, {2, "two"}}));
     TypeFileWriter writer(spec);
     Bytes whole = writer.Build();
     uint32_t record = writer.Layout().enumSetRecords[0];
@@ -248,8 +257,8 @@ TEST_P(BadInputTest, UnsortedNameIndexEndsTheSearchEarly) {
     spec.formatVersion = version();
     for (const char* name : {"a", "b", "c"}) {
         TypeDefinition def(version());
-        def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90});
-        spec.nvts.push_back(TypeRecordSpec{.definition = def.Data()});
+        def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
+        spec.nvts.push_back(TypeRecordSpec(def.Data()));
     }
     spec.unsortedNameIndex = true;  // c, b, a
     OpenTypeFile file(spec);
@@ -269,9 +278,8 @@ TEST_P(BadInputTest, CountsThatDoNotFitTheFileRefuseToOpen) {
         uint16_t value;
         VemoStatus status;
     };
-    std::vector<Case> cases = {{0, 0xFFFF, VEMO_ERR_SYSTEM},
-                               {1, 30000, VEMO_ERR_SYSTEM},
-                               {2, 0x8000, VEMO_ERR_SYSTEM}};
+    std::vector<Case> cases = {
+        {0, 0xFFFF, VEMO_ERR_SYSTEM}, {1, 30000, VEMO_ERR_SYSTEM}, {2, 0x8000, VEMO_ERR_SYSTEM}};
     if (version() >= 4) {
         cases.push_back({3, 3, VEMO_ERR_INTERNAL});  // more unindexed entries than entries
         cases.push_back({5, 0xFFFF, VEMO_ERR_INTERNAL});
@@ -290,12 +298,12 @@ TEST_P(BadInputTest, CountsThatDoNotFitTheFileRefuseToOpen) {
 TEST(BadInputValues, ValueArraysBeyondTheFileAreNotAllocated) {
     // A CPT of 60000 bytes whose value block is missing.
     TypeDefinition def(5);
-    def.Array("big", 30000).Scalar("", VEMO_TYPE_UNSIGNED_LONG, {.flags = 0x90});
+    def.Array("big", 30000).Scalar("", VEMO_TYPE_UNSIGNED_LONG, TypeLimits());
     TypeDefinition root(5);
     root.Struct("s", 1).Raw(def.Data());
     TypeFileSpec spec;
     spec.formatVersion = 5;
-    spec.cpts.push_back(TypeRecordSpec{.definition = root.Data(), .afterDefinition = {0x0B}});
+    spec.cpts.push_back(TypeRecordSpec(root.Data(), {0x0B}));
     OpenTypeFile file(spec);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     TypeTreeHandle tree = nullptr;

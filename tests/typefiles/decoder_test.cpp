@@ -13,12 +13,15 @@ using type_tests::FetchNvt;
 using type_tests::NodeView;
 using type_tests::OneNvt;
 using type_tests::OpenTypeFile;
+using vemo_testing::Bounds;
+using vemo_testing::Flags;
 using vemo_testing::NodeInfo;
 using vemo_testing::StoredRange;
 using vemo_testing::TypeDefinition;
+using vemo_testing::TypeLimits;
 
 class DecoderTest : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     uint8_t version() const { return GetParam(); }
 
     // Decodes a one-NVT file, optionally declaring the extended codes first.
@@ -45,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(FormatVersions, DecoderTest, ::testing::Values(2, 3, 4,
 TEST_P(DecoderTest, RootScalarCarriesPrefixedNameInfoAndRange) {
     TypeDefinition def(version());
     NodeInfo info{7, 0x123456, 8, 0xABCDEF, 9, 0x000102};
-    def.Scalar("temp", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0, .minimum = 0x05, .maximum = 0xF0},
-               info);
+    def.Scalar("temp", VEMO_TYPE_UNSIGNED_CHAR, Bounds(0x05, 0xF0), info);
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].type, VEMO_TYPE_UNSIGNED_CHAR);
@@ -72,24 +74,25 @@ struct IntegerCase {
 
 TEST_P(DecoderTest, IntegerRangeFlagsAndWidths) {
     const IntegerCase cases[] = {
-        {VEMO_TYPE_SIGNED_CHAR, {.minimum = -128, .maximum = 5}, -128, 5, 1},
-        {VEMO_TYPE_UNSIGNED_CHAR, {.minimum = 128, .maximum = 200}, 128, 200, 1},
-        {VEMO_TYPE_SIGNED_SHORT, {.flags = 0x90}, -128, 127, 1},
-        {VEMO_TYPE_UNSIGNED_SHORT, {.flags = 0x90}, 0, 255, 1},
-        {VEMO_TYPE_SIGNED_LONG, {.flags = 0xA8}, 0, 0, 2},  // neither bound read
-        {VEMO_TYPE_SIGNED_LONG, {.flags = 0x90}, -32768, 32767, 2},
-        {VEMO_TYPE_SIGNED_LONG, {.minimum = -300, .maximum = 3000}, -300, 3000, 2},
-        {VEMO_TYPE_UNSIGNED_LONG, {.flags = 0x90}, 0, 65535, 2},
-        {VEMO_TYPE_UNSIGNED_LONG, {.minimum = 40000, .maximum = 65000}, 40000, 65000, 2},
-        {VEMO_TYPE_SIGNED_QUAD, {.flags = 0x90}, INT32_MIN, INT32_MAX, 4},
-        {VEMO_TYPE_SIGNED_QUAD, {.minimum = -100000, .maximum = 100000}, -100000, 100000, 4},
+        {VEMO_TYPE_SIGNED_CHAR, Bounds(-128, 5), -128, 5, 1},
+        {VEMO_TYPE_UNSIGNED_CHAR, Bounds(128, 200), 128, 200, 1},
+        {VEMO_TYPE_SIGNED_SHORT, TypeLimits(), -128, 127, 1},
+        {VEMO_TYPE_UNSIGNED_SHORT, TypeLimits(), 0, 255, 1},
+        {VEMO_TYPE_SIGNED_LONG, Flags(0xA8), 0, 0, 2},  // neither bound read
+        {VEMO_TYPE_SIGNED_LONG, TypeLimits(), -32768, 32767, 2},
+        {VEMO_TYPE_SIGNED_LONG, Bounds(-300, 3000), -300, 3000, 2},
+        {VEMO_TYPE_UNSIGNED_LONG, TypeLimits(), 0, 65535, 2},
+        {VEMO_TYPE_UNSIGNED_LONG, Bounds(40000, 65000), 40000, 65000, 2},
+        {VEMO_TYPE_SIGNED_QUAD, TypeLimits(), INT32_MIN, INT32_MAX, 4},
+        {VEMO_TYPE_SIGNED_QUAD, Bounds(-100000, 100000), -100000, 100000, 4},
         // Minimum: bit 6 before bit 5 before bit 7; maximum: bit 3 before bit 4.
-        {VEMO_TYPE_SIGNED_CHAR, {.flags = 0xE0, .maximum = 9}, -1, 9, 1},
-        {VEMO_TYPE_SIGNED_CHAR, {.flags = 0xA0, .maximum = 9}, 0, 9, 1},
-        {VEMO_TYPE_SIGNED_CHAR, {.flags = 0x18, .minimum = 3}, 3, 0, 1},
+        {VEMO_TYPE_SIGNED_CHAR, Bounds(0, 9, 0xE0), -1, 9, 1},
+        {VEMO_TYPE_SIGNED_CHAR, Bounds(0, 9, 0xA0), 0, 9, 1},
+        {VEMO_TYPE_SIGNED_CHAR, Bounds(3, 0, 0x18), 3, 0, 1},
     };
     for (const IntegerCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " flags " << int(c.range.flags));
+        SCOPED_TRACE(testing::Message()
+                     << "code " << int(c.code) << " flags " << int(c.range.flags));
         TypeDefinition def(version());
         def.Scalar("v", c.code, c.range);
         std::vector<NodeView> nodes = Decode(def);
@@ -106,9 +109,8 @@ TEST_P(DecoderTest, FactorsAreReadAsTheFlagsAnnounce) {
     // still decode, so nothing more or less was read.
     TypeDefinition def(version());
     def.Struct("s", 2)
-        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x04, .minimum = 1, .maximum = 2, .factorA = 10})
-        .Scalar("b", VEMO_TYPE_UNSIGNED_LONG,
-                {.flags = 0x97, .factorA = 3, .factorB = 0xFFFE, .factorC = 7});
+        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, Bounds(1, 2, 0x04).Factors(10))
+        .Scalar("b", VEMO_TYPE_UNSIGNED_LONG, Flags(0x97).Factors(3, 0xFFFE, 7));
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[1].minimum, 1);
@@ -126,14 +128,16 @@ TEST_P(DecoderTest, InvalidValuesFromFormatVersionThree) {
     // behind the scalar decodes correctly only if the decoder agrees.
     TypeDefinition def(version());
     def.Struct("s", 3)
-        .Scalar("a", VEMO_TYPE_SIGNED_QUAD, {.flags = 0x90, .invalidValue = 0x7FFFFFFF})
-        .Scalar("b", VEMO_TYPE_UNSIGNED_CHAR, {.minimum = 1, .maximum = 2})
-        .Scalar("c", VEMO_TYPE_SIGNED_CHAR, {.minimum = -5, .maximum = 5, .invalidValue = 0x80});
+        .Scalar("a", VEMO_TYPE_SIGNED_QUAD, TypeLimits().Invalid(0x7FFFFFFF))
+        .Scalar("b", VEMO_TYPE_UNSIGNED_CHAR, Bounds(1, 2))
+        .Scalar("c", VEMO_TYPE_SIGNED_CHAR, Bounds(-5, 5).Invalid(0x80));
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 4u);
     bool stored = version() >= 3;
     EXPECT_EQ(nodes[1].invalidSet, stored ? 1 : 0);
-    if (stored) EXPECT_EQ(nodes[1].invalidValue, 0x7FFFFFFFu);
+    if (stored) {
+        EXPECT_EQ(nodes[1].invalidValue, 0x7FFFFFFFu);
+    }
     EXPECT_EQ(nodes[2].invalidSet, 0);
     EXPECT_EQ(nodes[2].minimum, 1);
     EXPECT_EQ(nodes[2].maximum, 2);
@@ -149,16 +153,14 @@ TEST_P(DecoderTest, FloatRanges) {
         double expectMin, expectMax;  // decoded
     };
     const Case cases[] = {
-        {0x90, 0, 0, -FLT_MAX, FLT_MAX},
-        {0x00, -2.5, 1e10, -2.5, 1e10},
+        {0x90, 0, 0, -FLT_MAX, FLT_MAX}, {0x00, -2.5, 1e10, -2.5, 1e10},
         {0xE8, 0, 0, -FLT_MAX, 0.0},  // floats: bit 7 first; bit 4 before bit 3 (unset here)
-        {0x60, 0, 4.0, -1.0, 4.0},
-        {0x38, 0, 0, 0.0, FLT_MAX},
+        {0x60, 0, 4.0, -1.0, 4.0},       {0x38, 0, 0, 0.0, FLT_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.flags));
         TypeDefinition def(version());
-        def.Scalar("f", VEMO_TYPE_FLOAT, {.flags = c.flags, .minimum = c.minimum, .maximum = c.maximum});
+        def.Scalar("f", VEMO_TYPE_FLOAT, Bounds(c.minimum, c.maximum, c.flags));
         std::vector<NodeView> nodes = Decode(def);
         ASSERT_EQ(nodes.size(), 1u);
         EXPECT_EQ(nodes[0].type, VEMO_TYPE_FLOAT);
@@ -171,10 +173,10 @@ TEST_P(DecoderTest, FloatRanges) {
 TEST_P(DecoderTest, BitfieldRangesFollowWidthAndSign) {
     TypeDefinition def(version());
     def.Struct("bits", 4)
-        .Bitfield("u3", false, 0, 3, {.flags = 0x90})
-        .Bitfield("s3", true, 3, 3, {.flags = 0x90})
-        .Bitfield("s1", true, 6, 1, {.flags = 0x90})
-        .Bitfield("r", true, 0, 4, {.minimum = -2, .maximum = 6});
+        .Bitfield("u3", false, 0, 3, TypeLimits())
+        .Bitfield("s3", true, 3, 3, TypeLimits())
+        .Bitfield("s1", true, 6, 1, TypeLimits())
+        .Bitfield("r", true, 0, 4, Bounds(-2, 6));
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 5u);
     EXPECT_EQ(nodes[1].minimum, 0);
@@ -196,9 +198,9 @@ TEST_P(DecoderTest, BitfieldRangesFollowWidthAndSign) {
 TEST_P(DecoderTest, EnumerationReferenceAndUnion) {
     TypeDefinition def(version());
     def.Union("u", 3)
-        .Enum("e", 0x11, 0x2233, {.flags = 0x10, .minimum = -3})
+        .Enum("e", 0x11, 0x2233, Bounds(-3, 0, 0x10))
         .Reference("r", 4, 0x0102, 6)
-        .Scalar("x", VEMO_TYPE_UNSIGNED_LONG, {.flags = 0x90});
+        .Scalar("x", VEMO_TYPE_UNSIGNED_LONG, TypeLimits());
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[0].type, VEMO_TYPE_UNION);
@@ -220,13 +222,13 @@ TEST_P(DecoderTest, ArraysAndNestedStructures) {
     // An array's element is stored without a name.
     TypeDefinition def(version());
     def.Struct("outer", 3)
-        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90})
+        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
         .Array("list", 3)
-        .Scalar("", VEMO_TYPE_UNSIGNED_LONG, {.minimum = 1, .maximum = 9})
+        .Scalar("", VEMO_TYPE_UNSIGNED_LONG, Bounds(1, 9))
         .Struct("inner", 0)  // a declared count of 0 still takes one member
         .Array("grid", 2)
         .Array("", 2)
-        .Scalar("", VEMO_TYPE_SIGNED_CHAR, {.flags = 0x90});
+        .Scalar("", VEMO_TYPE_SIGNED_CHAR, TypeLimits());
     std::vector<NodeView> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 8u);
     EXPECT_EQ(nodes[0].size, 1 + 6 + 4);
@@ -247,9 +249,8 @@ TEST_P(DecoderTest, ArraysAndNestedStructures) {
 TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
     TypeDefinition def(version());
     def.Struct("s", 2)
-        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90})
-        .Scalar("d", VEMO_TYPE_DOUBLE_FLOAT, {.minimum = -2.0, .maximum = 1e300},
-                NodeInfo{5, 6});
+        .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
+        .Scalar("d", VEMO_TYPE_DOUBLE_FLOAT, Bounds(-2.0, 1e300), NodeInfo{5, 6});
     std::vector<NodeView> hidden = Decode(def);
     ASSERT_EQ(hidden.size(), 4u);
     EXPECT_EQ(hidden[0].size, 9);
@@ -272,7 +273,7 @@ TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
 
 TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
     TypeDefinition root(version());
-    root.Scalar("dbl", VEMO_TYPE_DOUBLE_FLOAT, {.flags = 0x90});
+    root.Scalar("dbl", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits());
     std::vector<NodeView> hidden = Decode(root);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[0].type, VEMO_TYPE_STRUCT);
@@ -291,7 +292,7 @@ TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
 
     // The element of an array becomes a structure too: an array cannot hold a bare array.
     TypeDefinition element(version());
-    element.Struct("s", 1).Array("pair", 2).Scalar("", VEMO_TYPE_DOUBLE_FLOAT, {.flags = 0x90});
+    element.Struct("s", 1).Array("pair", 2).Scalar("", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits());
     std::vector<NodeView> nodes = Decode(element);
     ASSERT_EQ(nodes.size(), 5u);
     EXPECT_EQ(nodes[1].size, 16);
@@ -302,9 +303,8 @@ TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
 TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
     TypeDefinition def(version());
     def.Struct("s", 2)
-        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, {.minimum = 10, .maximum = 4000000000.0,
-                                               .factorA = 1, .invalidValue = 0xFFFFFFFF})
-        .Scalar("t", VEMO_TYPE_UNSIGNED_CHAR, {.minimum = 3, .maximum = 4});
+        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, Bounds(10, 4000000000.0).Invalid(0xFFFFFFFF))
+        .Scalar("t", VEMO_TYPE_UNSIGNED_CHAR, Bounds(3, 4));
     std::vector<NodeView> hidden = Decode(def);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[1].type, VEMO_TYPE_SIGNED_QUAD);
@@ -321,7 +321,7 @@ TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
     EXPECT_EQ(shown[1].invalidSet, version() >= 3 ? 1 : 0);
 
     TypeDefinition limits(version());
-    limits.Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, {.flags = 0x90});
+    limits.Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, TypeLimits());
     std::vector<NodeView> full = Decode(limits, true);
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].minimum, 0);
@@ -340,13 +340,13 @@ TEST_P(DecoderTest, RefusedDefinitionsLeaveNoTree) {
     cases.push_back({"unknown code 0", TypeDefinition(version()), VEMO_ERR_INTERNAL});
     cases.back().def.Struct("s", 1).Node("x", 0).Raw({0x90});
     cases.push_back({"array as root", TypeDefinition(version()), VEMO_ERR_PARAMETER});
-    cases.back().def.Array("a", 2).Scalar("", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90});
+    cases.back().def.Array("a", 2).Scalar("", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
     cases.push_back({"bitfield as root", TypeDefinition(version()), VEMO_ERR_PARAMETER});
-    cases.back().def.Bitfield("b", false, 0, 3, {.flags = 0x90});
+    cases.back().def.Bitfield("b", false, 0, 3, TypeLimits());
     cases.push_back({"bitfield in a union", TypeDefinition(version()), VEMO_ERR_PARAMETER});
-    cases.back().def.Union("u", 1).Bitfield("b", false, 0, 3, {.flags = 0x90});
+    cases.back().def.Union("u", 1).Bitfield("b", false, 0, 3, TypeLimits());
     cases.push_back({"bitfield past its byte", TypeDefinition(version()), VEMO_ERR_PARAMETER});
-    cases.back().def.Struct("s", 1).Bitfield("b", false, 5, 4, {.flags = 0x90});
+    cases.back().def.Struct("s", 1).Bitfield("b", false, 5, 4, TypeLimits());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VemoStatus status = VEMO_OK;

@@ -18,22 +18,19 @@ using vemo_testing::TypeFileSpec;
 TypeFileSpec Fixture(uint8_t version) {
     TypeFileSpec spec;
     spec.formatVersion = version;
-    spec.enumSets.push_back(EnumSetSpec{
-        .tag = "colour",
-        .fileName = "Colours.ENU",
-        .members = {{0, "red", 1, 0x010203}, {1, "green"}, {2, "blue"}, {1, "vert", 2, 7}}});
     spec.enumSets.push_back(
-        EnumSetSpec{.tag = "mode", .fileName = "modes.enu", .members = {{5, "off"}, {6, "on"}}});
-    spec.enumSets.push_back(EnumSetSpec{.tag = "alpha",
-                                        .fileName = "a.enu",
-                                        .members = {{9, "x"}},
-                                        .indexed = version < 4});
+        EnumSetSpec("colour", "Colours.ENU",
+                    {{0, "red", 1, 0x010203}, {1, "green"}, {2, "blue"}, {1, "vert", 2, 7}}));
+    spec.enumSets.push_back(EnumSetSpec("mode", "modes.enu", {{5, "off"}, {6, "on"}}));
+    EnumSetSpec alpha("alpha", "a.enu", {{9, "x"}});
+    alpha.indexed = version < 4;
+    spec.enumSets.push_back(alpha);
     spec.enumSets.push_back(std::nullopt);
     return spec;
 }
 
 class EnumSetTest : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     uint8_t version() const { return GetParam(); }
 };
 
@@ -175,8 +172,7 @@ TEST_P(EnumSetTest, SelectByTagAndByFileName) {
 TEST(EnumSetFormat, VersionTwoMemberCountIsLittleEndian) {
     TypeFileSpec spec;
     spec.formatVersion = 2;
-    spec.enumSets.push_back(
-        EnumSetSpec{.tag = "t", .fileName = "f", .members = {{1, "a"}, {2, "b"}, {3, "c"}}});
+    spec.enumSets.push_back(EnumSetSpec("t", "f", {{1, "a"}, {2, "b"}, {3, "c"}}));
     vemo_testing::TypeFileWriter writer(spec);
     vemo_testing::Bytes bytes = writer.Build();
     size_t countAt = writer.Layout().enumSetRecords[0] + 4 + 2 + 2;

@@ -12,12 +12,15 @@ namespace {
 using type_tests::OpenTypeFile;
 using vemo_testing::TypeDefinition;
 using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeLimits;
 using vemo_testing::TypeRecordSpec;
 
 TypeRecordSpec ByteRecord(uint8_t version, const char* name, uint8_t obsolete = 0) {
     TypeDefinition def(version);
-    def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90});
-    return TypeRecordSpec{.definition = def.Data(), .obsolete = obsolete};
+    def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
+    TypeRecordSpec record(def.Data());
+    record.obsolete = obsolete;
+    return record;
 }
 
 // NVTs 1, 2, 4, 5 used (2 obsolete), 3 empty; CPTs 1 to 5 used; sets 1 used, 2 empty.
@@ -30,13 +33,14 @@ TypeFileSpec Fixture(uint8_t version) {
     }
     spec.nvts = {ByteRecord(version, "a"), ByteRecord(version, "b", 1), std::nullopt,
                  ByteRecord(version, "d"), ByteRecord(version, "e")};
-    for (const char* name : {"v", "w", "x", "y", "z"}) spec.cpts.push_back(ByteRecord(version, name));
-    spec.enumSets = {vemo_testing::EnumSetSpec{.tag = "t", .fileName = "f"}, std::nullopt};
+    for (const char* name : {"v", "w", "x", "y", "z"})
+        spec.cpts.push_back(ByteRecord(version, name));
+    spec.enumSets = {vemo_testing::EnumSetSpec("t", "f"), std::nullopt};
     return spec;
 }
 
 class IndexTest : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     uint8_t version() const { return GetParam(); }
 };
 
@@ -47,10 +51,10 @@ TEST_P(IndexTest, InfoWordsAndCounts) {
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     uint16_t w[14] = {};
     uint16_t nvts = 0, cpts = 0, sets = 0;
-    ASSERT_EQ(VemoGetTypeFileInfo(file.handle(), &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6],
-                                  &w[7], &w[8], &w[9], &w[10], &w[11], &w[12], &w[13], &nvts,
-                                  &cpts, &sets),
-              VEMO_OK);
+    ASSERT_EQ(
+        VemoGetTypeFileInfo(file.handle(), &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7],
+                            &w[8], &w[9], &w[10], &w[11], &w[12], &w[13], &nvts, &cpts, &sets),
+        VEMO_OK);
     for (uint16_t i = 0; i < 7; ++i) {
         EXPECT_EQ(w[i], 0x100 + i);
         EXPECT_EQ(w[7 + i], 0xF000 + i);
@@ -181,12 +185,23 @@ TEST_P(IndexTest, AwarenessAndSupportedNvtCodes) {
 }
 
 TEST(TypeNames, EveryCodeHasItsName) {
-    const char* names[17] = {"Unknown type",      "signed char",     "unsigned char",
-                             "signed short int",  "unsigned short int", "signed long int",
-                             "unsigned long int", "enum",            "array",
-                             "struct",            "union",           "bitfield",
-                             "float",             "signed quad int", "reference",
-                             "unsigned quad int", "double float"};
+    const char* names[17] = {"Unknown type",
+                             "signed char",
+                             "unsigned char",
+                             "signed short int",
+                             "unsigned short int",
+                             "signed long int",
+                             "unsigned long int",
+                             "enum",
+                             "array",
+                             "struct",
+                             "union",
+                             "bitfield",
+                             "float",
+                             "signed quad int",
+                             "reference",
+                             "unsigned quad int",
+                             "double float"};
     for (uint32_t code = 0; code < 17; ++code) {
         char buffer[40];
         uint16_t length = sizeof buffer;
@@ -196,7 +211,9 @@ TEST(TypeNames, EveryCodeHasItsName) {
         uint32_t found = 99;
         EXPECT_EQ(VemoLookupTypeNameString(names[code], &found),
                   code == 0 ? VEMO_ERR_NOT_FOUND : VEMO_OK);
-        if (code != 0) EXPECT_EQ(found, code);
+        if (code != 0) {
+            EXPECT_EQ(found, code);
+        }
     }
 }
 

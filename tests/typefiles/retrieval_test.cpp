@@ -12,22 +12,22 @@ using type_tests::OpenTypeFile;
 using type_tests::WalkTree;
 using vemo_testing::Bytes;
 using vemo_testing::CptValueBlock;
-using vemo_testing::StoredRange;
 using vemo_testing::TypeDefinition;
 using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeLimits;
 using vemo_testing::TypeRecordSpec;
 
 Bytes ByteType(uint8_t version, const char* name) {
     TypeDefinition def(version);
-    def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90});
+    def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
     return def.Data();
 }
 
 Bytes PairType(uint8_t version, const char* name) {
     TypeDefinition def(version);
     def.Struct(name, 2)
-        .Scalar("hi", VEMO_TYPE_UNSIGNED_CHAR, {.flags = 0x90})
-        .Scalar("lo", VEMO_TYPE_UNSIGNED_LONG, {.flags = 0x90});
+        .Scalar("hi", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
+        .Scalar("lo", VEMO_TYPE_UNSIGNED_LONG, TypeLimits());
     return def.Data();
 }
 
@@ -37,24 +37,23 @@ TypeFileSpec Fixture(uint8_t version, bool userSet = false) {
     TypeFileSpec spec;
     spec.formatVersion = version;
     spec.userSet = userSet;
-    spec.nvts.push_back(TypeRecordSpec{.definition = ByteType(version, "temp")});
-    spec.nvts.push_back(TypeRecordSpec{.definition = PairType(version, "pair")});
+    spec.nvts.push_back(TypeRecordSpec(ByteType(version, "temp")));
+    spec.nvts.push_back(TypeRecordSpec(PairType(version, "pair")));
     spec.nvts.push_back(std::nullopt);
-    spec.nvts.push_back(TypeRecordSpec{.definition = ByteType(version, "abc"),
-                                       .inNameIndex = version < 4});
+    TypeRecordSpec abc(ByteType(version, "abc"));
+    abc.inNameIndex = version < 4;
+    spec.nvts.push_back(abc);
     const Bytes a{1, 2, 3}, b{4, 5, 6}, c{7, 8, 9}, d{10, 11, 12};
-    spec.cpts.push_back(TypeRecordSpec{.definition = PairType(version, "cfg"),
-                                       .afterDefinition = CptValueBlock(0x83, {a, b, c})});
-    spec.cpts.push_back(TypeRecordSpec{.definition = PairType(version, "mode"),
-                                       .afterDefinition = CptValueBlock(0x0B, {a, b, c, d})});
+    spec.cpts.push_back(TypeRecordSpec(PairType(version, "cfg"), CptValueBlock(0x83, {a, b, c})));
+    spec.cpts.push_back(
+        TypeRecordSpec(PairType(version, "mode"), CptValueBlock(0x0B, {a, b, c, d})));
     spec.cpts.push_back(std::nullopt);
-    spec.cpts.push_back(TypeRecordSpec{.definition = ByteType(version, "lone"),
-                                       .afterDefinition = CptValueBlock(0x00, {{0x42}})});
+    spec.cpts.push_back(TypeRecordSpec(ByteType(version, "lone"), CptValueBlock(0x00, {{0x42}})));
     return spec;
 }
 
 class RetrievalTest : public ::testing::TestWithParam<uint8_t> {
-protected:
+  protected:
     uint8_t version() const { return GetParam(); }
 };
 
@@ -183,9 +182,9 @@ TEST_P(RetrievalTest, CptValueBlock) {
     // Flags 0x0B, only the fourth asked for: three arrays are skipped.
     uint8_t* fourth = nullptr;
     tree = nullptr;
-    ASSERT_EQ(VemoGetCPTEx(file.handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, &fourth,
-                           &size),
-              VEMO_OK);
+    ASSERT_EQ(
+        VemoGetCPTEx(file.handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, &fourth, &size),
+        VEMO_OK);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(Bytes(fourth, fourth + 3), (Bytes{10, 11, 12}));
     VemoFreeByteArray(fourth);
@@ -249,8 +248,8 @@ TEST_P(RetrievalTest, CptByName) {
     EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPTcfg", &entry, &tree, nullptr, &first, nullptr,
                                nullptr, nullptr),
               VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPTnone", &entry, &tree, nullptr, nullptr,
-                               nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPTnone", &entry, &tree, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
               VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPT", &entry, &tree, nullptr, nullptr, nullptr,
                                nullptr, nullptr),

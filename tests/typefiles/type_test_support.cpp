@@ -17,7 +17,9 @@ OpenTypeFile::OpenTypeFile(const Bytes& bytes, bool verifyCrc) {
 }
 
 OpenTypeFile::~OpenTypeFile() {
-    if (handle_ != nullptr) EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
+    if (handle_ != nullptr) {
+        EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
+    }
 }
 
 namespace {
@@ -37,8 +39,8 @@ void ReadDetails(TypeTreeHandle tree, NodeView* node) {
             break;
         case VEMO_TYPE_BITFIELD:
             VemoGetBitfieldDetails(tree, &node->width, &node->bitOffset, &node->isSigned,
-                                   &node->minimum, &node->maximum, &node->factorA,
-                                   &node->factorB, &node->factorC);
+                                   &node->minimum, &node->maximum, &node->factorA, &node->factorB,
+                                   &node->factorC);
             break;
         case VEMO_TYPE_FLOAT: {
             float minimum = 0;
@@ -99,7 +101,7 @@ std::vector<NodeView> FetchNvt(FileInfoHandle file, uint32_t index, VemoStatus* 
 TypeFileSpec OneNvt(uint8_t formatVersion, const Bytes& definition) {
     TypeFileSpec spec;
     spec.formatVersion = formatVersion;
-    spec.nvts.push_back(vemo_testing::TypeRecordSpec{.definition = definition});
+    spec.nvts.push_back(vemo_testing::TypeRecordSpec(definition));
     return spec;
 }
 

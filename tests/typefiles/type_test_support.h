@@ -14,7 +14,7 @@ namespace type_tests {
 
 // A type file written into a temporary directory and opened; closed on destruction.
 class OpenTypeFile {
-public:
+  public:
     explicit OpenTypeFile(const vemo_testing::TypeFileSpec& spec);
     // Damaged fixtures are opened without the CRC checks, so that the damage reaches the
     // queries.
@@ -26,7 +26,7 @@ public:
     FileInfoHandle handle() const { return handle_; }
     VemoStatus openStatus() const { return openStatus_; }
 
-private:
+  private:
     vemo_testing::TempDir dir_;
     FileInfoHandle handle_ = nullptr;
     VemoStatus openStatus_ = VEMO_ERR_INTERNAL;
