@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
-#include <cstring>
 
 #include "vemo32r.h"
 
@@ -247,34 +246,15 @@ Bytes CptValueBlock(uint8_t flags, const std::vector<Bytes>& arrays) {
 
 TypeFileWriter::TypeFileWriter(const TypeFileSpec& spec)
     : image_(VEMO_FILE_TYPE, spec.formatVersion) {
-    const uint8_t version = spec.formatVersion;
     image_.Header().userSet = spec.userSet;
     ByteWriter& out = image_.Out();
     for (uint16_t word : spec.infoWords1) out.U16(word);
     for (uint16_t word : spec.infoWords2) out.U16(word);
-
-    // Keys of the three orders.
-    std::vector<std::pair<std::string, uint32_t>> nvtNames, cptNames, tags, fileNames;
-    const size_t counts[3] = {spec.nvts.size(), spec.cpts.size(), spec.enumSets.size()};
-    size_t indexed[3] = {};
-    for (const auto& record : spec.nvts) indexed[0] += record && record->inNameIndex;
-    for (const auto& record : spec.cpts) indexed[1] += record && record->inNameIndex;
-    for (const auto& set : spec.enumSets) indexed[2] += set && set->indexed;
-
-    layout_.countsOffset = out.Size();
-    for (size_t count : counts) out.U16(static_cast<uint32_t>(count));
-    if (version >= 4) {
-        for (size_t i = 0; i < 3; ++i) out.U16(static_cast<uint32_t>(counts[i] - indexed[i]));
-    }
-    const size_t indexLengths[3] = {version >= 4 ? indexed[0] : counts[0],
-                                    version >= 4 ? indexed[1] : counts[1],
-                                    version >= 4 ? indexed[2] : counts[2]};
-    const size_t tableLengths[7] = {counts[0], indexLengths[0], counts[1],      indexLengths[1],
-                                    counts[2], indexLengths[2], indexLengths[2]};
-    for (size_t t = 0; t < 7; ++t) layout_.tables[t] = image_.ReserveOffsetTable(tableLengths[t]);
+    WriteCountsAndReserveTables(spec);
     image_.EndHeaderRegion();
     image_.BeginData();
 
+    const uint8_t version = spec.formatVersion;
     auto writeType = [&](const TypeRecordSpec& record, uint16_t entry) {
         WriteTypeRecord(out, record, entry, version);
     };
@@ -283,7 +263,34 @@ TypeFileWriter::TypeFileWriter(const TypeFileSpec& spec)
     layout_.enumSetRecords = WriteRecords(
         out, spec.enumSets,
         [&](const EnumSetSpec& set, uint16_t entry) { WriteEnumSet(out, set, entry, version); });
+    FillTables(spec);
+}
 
+// The counts (and, from format version 4, the entries each index leaves out), then room for
+// the seven tables.
+void TypeFileWriter::WriteCountsAndReserveTables(const TypeFileSpec& spec) {
+    ByteWriter& out = image_.Out();
+    const size_t counts[3] = {spec.nvts.size(), spec.cpts.size(), spec.enumSets.size()};
+    size_t indexed[3] = {};
+    for (const auto& record : spec.nvts) indexed[0] += record && record->inNameIndex;
+    for (const auto& record : spec.cpts) indexed[1] += record && record->inNameIndex;
+    for (const auto& set : spec.enumSets) indexed[2] += set && set->indexed;
+    layout_.countsOffset = out.Size();
+    for (size_t count : counts) out.U16(static_cast<uint32_t>(count));
+    bool unindexedCounts = spec.formatVersion >= 4;
+    if (unindexedCounts) {
+        for (size_t i = 0; i < 3; ++i) out.U16(static_cast<uint32_t>(counts[i] - indexed[i]));
+    }
+    size_t lengths[3];
+    for (size_t i = 0; i < 3; ++i) lengths[i] = unindexedCounts ? indexed[i] : counts[i];
+    const size_t tableLengths[7] = {counts[0], lengths[0], counts[1], lengths[1],
+                                    counts[2], lengths[2], lengths[2]};
+    for (size_t t = 0; t < 7; ++t) layout_.tables[t] = image_.ReserveOffsetTable(tableLengths[t]);
+}
+
+// The offset tables and the name, tag and file-name orders of the records written.
+void TypeFileWriter::FillTables(const TypeFileSpec& spec) {
+    std::vector<std::pair<std::string, uint32_t>> nvtNames, cptNames, tags, fileNames;
     for (size_t i = 0; i < spec.nvts.size(); ++i) {
         if (spec.nvts[i] && spec.nvts[i]->inNameIndex) {
             nvtNames.emplace_back(StoredName(spec.nvts[i]->definition), layout_.nvtRecords[i]);
@@ -300,15 +307,17 @@ TypeFileWriter::TypeFileWriter(const TypeFileSpec& spec)
             fileNames.emplace_back(Lower(spec.enumSets[i]->fileName), layout_.enumSetRecords[i]);
         }
     }
-    std::vector<uint32_t> nvtIndex = OrderedIndex(nvtNames, counts[0], version);
+    const uint8_t version = spec.formatVersion;
+    std::vector<uint32_t> nvtIndex = OrderedIndex(nvtNames, spec.nvts.size(), version);
     if (spec.unsortedNameIndex) std::reverse(nvtIndex.begin(), nvtIndex.end());
-    const std::vector<uint32_t> tables[7] = {layout_.nvtRecords,
-                                             nvtIndex,
-                                             layout_.cptRecords,
-                                             OrderedIndex(cptNames, counts[1], version),
-                                             layout_.enumSetRecords,
-                                             OrderedIndex(tags, counts[2], version),
-                                             OrderedIndex(fileNames, counts[2], version)};
+    const std::vector<uint32_t> tables[7] = {
+        layout_.nvtRecords,
+        nvtIndex,
+        layout_.cptRecords,
+        OrderedIndex(cptNames, spec.cpts.size(), version),
+        layout_.enumSetRecords,
+        OrderedIndex(tags, spec.enumSets.size(), version),
+        OrderedIndex(fileNames, spec.enumSets.size(), version)};
     for (size_t t = 0; t < 7; ++t) {
         for (size_t i = 0; i < tables[t].size(); ++i) {
             PatchTableEntry(t, static_cast<uint32_t>(i + 1), tables[t][i]);

@@ -178,6 +178,9 @@ class TypeFileWriter {
     Bytes Build() const { return image_.Build(); }
 
   private:
+    void WriteCountsAndReserveTables(const TypeFileSpec& spec);
+    void FillTables(const TypeFileSpec& spec);
+
     FileImage image_;
     TypeFileLayout layout_;
 };

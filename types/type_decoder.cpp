@@ -31,7 +31,7 @@ struct OpenContainer {
 class Decoder {
   public:
     Decoder(FileInfo& record, const char* prefix)
-        : record_(record), types_(TypeFileOf(record)), prefix_(prefix, 4) {}
+        : record_(record), types_(TypeFileOf(record)), prefix_(std::string(prefix).substr(0, 4)) {}
     ~Decoder() {
         if (tree_ != nullptr) VemoFreeTypeTree(tree_);
     }
