@@ -98,8 +98,8 @@ VemoStatus GraftReference(TypeTree& tree, TypeTree** subtreeHandle) {
     // A reference that stands for an array element: the walk's offset steps by the new size.
     TypeNode* container = reference->parent;
     if (IsArray(container) && container->iterIndex > 1) {
-        int32_t change = int32_t{root.size} - int32_t{reference->size};
-        int32_t shift = (container->iterIndex - 1) * change;
+        int64_t change = int64_t{root.size} - reference->size;
+        int64_t shift = (container->iterIndex - 1) * change;
         tree.scanOffset = static_cast<uint16_t>(tree.scanOffset + shift);
     }
     Relink(tree, *reference, root);

@@ -20,7 +20,7 @@ uint16_t ElementSize(const TypeNode& array) {
 
 // Moves scanOffset by a number of elements of the array (negative to step back).
 void ShiftScanOffset(TypeTree& tree, const TypeNode& array, int32_t elements) {
-    int32_t shift = elements * int32_t{ElementSize(array)};
+    int64_t shift = int64_t{elements} * ElementSize(array);
     tree.scanOffset = static_cast<uint16_t>(tree.scanOffset + shift);
 }
 
@@ -60,8 +60,8 @@ TypeNode* MemberNamed(const TypeNode* container, std::string_view segment) {
     return nullptr;
 }
 
-// Reads "n]" (or "]" for element 0) after a "[" and a following ".", and moves the search into
-// element n of the array.
+// Reads what follows a "[": the decimal index n (no digits: element 0), "]" and one optional
+// ".", and moves the search into element n of the array.
 VemoStatus EnterIndexedElement(TypeTree& tree, TypeNode*& current, const char*& at) {
     uint32_t index = 0;
     for (; std::isdigit(static_cast<unsigned char>(*at)); ++at) {

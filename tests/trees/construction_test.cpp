@@ -396,5 +396,19 @@ TEST(TreeHandles, FreeIsAcceptedInEveryState) {
     EXPECT_EQ(VemoFreeTypeTree(empty), VEMO_OK);
 }
 
+// Building, walking and freeing never recurse: a chain of 100000 nested structures is fine.
+TEST(TreeConstruction, DeepTreesAreBuiltWalkedAndFreed) {
+    constexpr int kDepth = 100000;
+    Tree t;
+    for (int i = 0; i < kDepth; ++i) t.Struct("s", 1);
+    EXPECT_EQ(t.Scalar(kULong, "leaf"), VEMO_OK);
+    EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, nullptr), VEMO_OK);
+    int nodes = 0;
+    Visit v, last;
+    for (; Read(t.handle, &v) == VEMO_ERR_INCOMPLETE; last = v) ++nodes;
+    EXPECT_EQ(nodes, kDepth + 1);
+    EXPECT_EQ(last, (Visit{kULong, 0, 2, "leaf"}));
+}
+
 }  // namespace
 }  // namespace trees_test

@@ -1,0 +1,34 @@
+// Small files of every kind for the container tests, made with the test file writer.
+#pragma once
+
+#include <string>
+
+#include "core/file_registry.h"
+#include "testing/file_writer.h"
+#include "vemo32r.h"
+
+namespace container_fixtures {
+
+using vemo_testing::Bytes;
+using vemo_testing::FileImage;
+
+// A file of the kind with a few body bytes in its header region and a data region of
+// dataSize bytes after the data CRC.
+inline FileImage SmallFile(uint32_t kind, uint8_t formatVersion, size_t dataSize = 6) {
+    FileImage image(kind, formatVersion);
+    image.Header().programId = {0x9F, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x04, 0x02};
+    image.Header().scope = 3;
+    image.Header().userSet = kind != VEMO_FILE_CATALOG;  // a user set, except the catalog
+    image.Out().U16(0xBEEF);
+    image.EndHeaderRegion();
+    image.BeginData();
+    for (size_t i = 0; i < dataSize; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
+    return image;
+}
+
+// True when no file record is registered.
+inline bool NothingRegistered() {
+    return FileRegistryHead() == nullptr;
+}
+
+}  // namespace container_fixtures
