@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "fileio/codec.h"
@@ -43,23 +44,17 @@ bool AnyValueAsked(const CptOutputs& out) {
 // A placeholder CPT: the placeholder tree, flag 0 and one value array of one byte 0.
 VemoStatus DeliverPlaceholderCpt(FileInfo& record, uint16_t entry, TypeTreeHandle* tree,
                                  const CptOutputs& out) {
-    auto* value = static_cast<uint8_t*>(std::malloc(1));
-    if (value == nullptr) return VEMO_ERR_SYSTEM;
+    std::unique_ptr<uint8_t, decltype(&std::free)> value(static_cast<uint8_t*>(std::malloc(1)),
+                                                         &std::free);
+    if (!value) return VEMO_ERR_SYSTEM;
     *value = 0;
     VemoStatus status = BuildPlaceholder(PrefixOf(record, TypeIndex::kCpt), entry, tree);
-    if (status != VEMO_OK) {
-        std::free(value);
-        return status;
-    }
+    if (status != VEMO_OK) return status;
     if (out.cpFlag != nullptr) *out.cpFlag = 0;
     for (int i : {0, 1, 3}) {
         if (out.values[i] != nullptr) *out.values[i] = nullptr;
     }
-    if (out.values[2] != nullptr) {
-        *out.values[2] = value;
-    } else {
-        std::free(value);
-    }
+    if (out.values[2] != nullptr) *out.values[2] = value.release();
     if (out.size != nullptr) *out.size = 1;
     return VEMO_OK;
 }
