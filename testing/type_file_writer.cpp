@@ -71,14 +71,15 @@ std::vector<uint32_t> OrderedIndex(std::vector<std::pair<std::string, uint32_t>>
     return offsets;
 }
 
-void WriteTypeRecord(ByteWriter& out, const TypeRecordSpec& record, uint16_t entry,
+void WriteTypeRecord(ByteWriter& out, const StoredTypeRecord& record, uint16_t entry,
                      uint8_t formatVersion) {
     out.U16(record.entryNumber != 0 ? record.entryNumber : entry).U16(0);
     if (formatVersion >= 3) out.U8(record.obsolete);
     out.U16(0).Raw(record.definition).Raw(record.afterDefinition);
 }
 
-void WriteEnumSet(ByteWriter& out, const EnumSetSpec& set, uint16_t entry, uint8_t formatVersion) {
+void WriteEnumSet(ByteWriter& out, const StoredEnumSet& set, uint16_t entry,
+                  uint8_t formatVersion) {
     size_t start = out.Size();
     uint16_t count = set.declaredCount.value_or(static_cast<uint16_t>(set.members.size()));
     out.U16(set.setNumber != 0 ? set.setNumber : entry).U16(0);
@@ -89,22 +90,22 @@ void WriteEnumSet(ByteWriter& out, const EnumSetSpec& set, uint16_t entry, uint8
         out.U16(count);
     }
     size_t nameOffset = out.Size() - start + 7 * set.members.size();
-    for (const EnumMemberSpec& member : set.members) {
+    for (const StoredEnumMember& member : set.members) {
         out.U8(member.value).U16(static_cast<uint32_t>(nameOffset)).U8(member.infoByte);
         out.U24(member.infoValue);
         nameOffset += 1 + member.name.size();
     }
-    for (const EnumMemberSpec& member : set.members) out.CountedText(member.name);
+    for (const StoredEnumMember& member : set.members) out.CountedText(member.name);
 }
 
 // Appends the records of one index and notes their offsets (0 for an empty entry).
-template <typename Spec, typename Write>
-std::vector<uint32_t> WriteRecords(ByteWriter& out, const std::vector<std::optional<Spec>>& specs,
-                                   Write write) {
+template <typename Record, typename Write>
+std::vector<uint32_t> WriteRecords(ByteWriter& out,
+                                   const std::vector<std::optional<Record>>& records, Write write) {
     std::vector<uint32_t> offsets;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        offsets.push_back(specs[i] ? static_cast<uint32_t>(out.Size()) : 0);
-        if (specs[i]) write(*specs[i], static_cast<uint16_t>(i + 1));
+    for (size_t i = 0; i < records.size(); ++i) {
+        offsets.push_back(records[i] ? static_cast<uint32_t>(out.Size()) : 0);
+        if (records[i]) write(*records[i], static_cast<uint16_t>(i + 1));
     }
     return offsets;
 }
@@ -244,40 +245,40 @@ Bytes CptValueBlock(uint8_t flags, const std::vector<Bytes>& arrays) {
     return out.Data();
 }
 
-TypeFileWriter::TypeFileWriter(const TypeFileSpec& spec)
-    : image_(VEMO_FILE_TYPE, spec.formatVersion) {
-    image_.Header().userSet = spec.userSet;
+TypeFileWriter::TypeFileWriter(const TypeFileContent& content)
+    : image_(VEMO_FILE_TYPE, content.formatVersion) {
+    image_.Header().userSet = content.userSet;
     ByteWriter& out = image_.Out();
-    for (uint16_t word : spec.infoWords1) out.U16(word);
-    for (uint16_t word : spec.infoWords2) out.U16(word);
-    WriteCountsAndReserveTables(spec);
+    for (uint16_t word : content.infoWords1) out.U16(word);
+    for (uint16_t word : content.infoWords2) out.U16(word);
+    WriteCountsAndReserveTables(content);
     image_.EndHeaderRegion();
     image_.BeginData();
 
-    const uint8_t version = spec.formatVersion;
-    auto writeType = [&](const TypeRecordSpec& record, uint16_t entry) {
+    const uint8_t version = content.formatVersion;
+    auto writeType = [&](const StoredTypeRecord& record, uint16_t entry) {
         WriteTypeRecord(out, record, entry, version);
     };
-    layout_.nvtRecords = WriteRecords(out, spec.nvts, writeType);
-    layout_.cptRecords = WriteRecords(out, spec.cpts, writeType);
+    layout_.nvtRecords = WriteRecords(out, content.nvts, writeType);
+    layout_.cptRecords = WriteRecords(out, content.cpts, writeType);
     layout_.enumSetRecords = WriteRecords(
-        out, spec.enumSets,
-        [&](const EnumSetSpec& set, uint16_t entry) { WriteEnumSet(out, set, entry, version); });
-    FillTables(spec);
+        out, content.enumSets,
+        [&](const StoredEnumSet& set, uint16_t entry) { WriteEnumSet(out, set, entry, version); });
+    FillTables(content);
 }
 
 // The counts (and, from format version 4, the entries each index leaves out), then room for
 // the seven tables.
-void TypeFileWriter::WriteCountsAndReserveTables(const TypeFileSpec& spec) {
+void TypeFileWriter::WriteCountsAndReserveTables(const TypeFileContent& content) {
     ByteWriter& out = image_.Out();
-    const size_t counts[3] = {spec.nvts.size(), spec.cpts.size(), spec.enumSets.size()};
+    const size_t counts[3] = {content.nvts.size(), content.cpts.size(), content.enumSets.size()};
     size_t indexed[3] = {};
-    for (const auto& record : spec.nvts) indexed[0] += record && record->inNameIndex;
-    for (const auto& record : spec.cpts) indexed[1] += record && record->inNameIndex;
-    for (const auto& set : spec.enumSets) indexed[2] += set && set->indexed;
+    for (const auto& record : content.nvts) indexed[0] += record && record->inNameIndex;
+    for (const auto& record : content.cpts) indexed[1] += record && record->inNameIndex;
+    for (const auto& set : content.enumSets) indexed[2] += set && set->indexed;
     layout_.countsOffset = out.Size();
     for (size_t count : counts) out.U16(static_cast<uint32_t>(count));
-    bool unindexedCounts = spec.formatVersion >= 4;
+    bool unindexedCounts = content.formatVersion >= 4;
     if (unindexedCounts) {
         for (size_t i = 0; i < 3; ++i) out.U16(static_cast<uint32_t>(counts[i] - indexed[i]));
     }
@@ -289,35 +290,35 @@ void TypeFileWriter::WriteCountsAndReserveTables(const TypeFileSpec& spec) {
 }
 
 // The offset tables and the name, tag and file-name orders of the records written.
-void TypeFileWriter::FillTables(const TypeFileSpec& spec) {
+void TypeFileWriter::FillTables(const TypeFileContent& content) {
     std::vector<std::pair<std::string, uint32_t>> nvtNames, cptNames, tags, fileNames;
-    for (size_t i = 0; i < spec.nvts.size(); ++i) {
-        if (spec.nvts[i] && spec.nvts[i]->inNameIndex) {
-            nvtNames.emplace_back(StoredName(spec.nvts[i]->definition), layout_.nvtRecords[i]);
+    for (size_t i = 0; i < content.nvts.size(); ++i) {
+        if (content.nvts[i] && content.nvts[i]->inNameIndex) {
+            nvtNames.emplace_back(StoredName(content.nvts[i]->definition), layout_.nvtRecords[i]);
         }
     }
-    for (size_t i = 0; i < spec.cpts.size(); ++i) {
-        if (spec.cpts[i] && spec.cpts[i]->inNameIndex) {
-            cptNames.emplace_back(StoredName(spec.cpts[i]->definition), layout_.cptRecords[i]);
+    for (size_t i = 0; i < content.cpts.size(); ++i) {
+        if (content.cpts[i] && content.cpts[i]->inNameIndex) {
+            cptNames.emplace_back(StoredName(content.cpts[i]->definition), layout_.cptRecords[i]);
         }
     }
-    for (size_t i = 0; i < spec.enumSets.size(); ++i) {
-        if (spec.enumSets[i] && spec.enumSets[i]->indexed) {
-            tags.emplace_back(spec.enumSets[i]->tag, layout_.enumSetRecords[i]);
-            fileNames.emplace_back(Lower(spec.enumSets[i]->fileName), layout_.enumSetRecords[i]);
+    for (size_t i = 0; i < content.enumSets.size(); ++i) {
+        if (content.enumSets[i] && content.enumSets[i]->indexed) {
+            tags.emplace_back(content.enumSets[i]->tag, layout_.enumSetRecords[i]);
+            fileNames.emplace_back(Lower(content.enumSets[i]->fileName), layout_.enumSetRecords[i]);
         }
     }
-    const uint8_t version = spec.formatVersion;
-    std::vector<uint32_t> nvtIndex = OrderedIndex(nvtNames, spec.nvts.size(), version);
-    if (spec.unsortedNameIndex) std::reverse(nvtIndex.begin(), nvtIndex.end());
+    const uint8_t version = content.formatVersion;
+    std::vector<uint32_t> nvtIndex = OrderedIndex(nvtNames, content.nvts.size(), version);
+    if (content.unsortedNameIndex) std::reverse(nvtIndex.begin(), nvtIndex.end());
     const std::vector<uint32_t> tables[7] = {
         layout_.nvtRecords,
         nvtIndex,
         layout_.cptRecords,
-        OrderedIndex(cptNames, spec.cpts.size(), version),
+        OrderedIndex(cptNames, content.cpts.size(), version),
         layout_.enumSetRecords,
-        OrderedIndex(tags, spec.enumSets.size(), version),
-        OrderedIndex(fileNames, spec.enumSets.size(), version)};
+        OrderedIndex(tags, content.enumSets.size(), version),
+        OrderedIndex(fileNames, content.enumSets.size(), version)};
     for (size_t t = 0; t < 7; ++t) {
         for (size_t i = 0; i < tables[t].size(); ++i) {
             PatchTableEntry(t, static_cast<uint32_t>(i + 1), tables[t][i]);

@@ -4,10 +4,10 @@
 //
 //     TypeDefinition def(3);
 //     def.Struct("pair", 2).Scalar("a", VEMO_TYPE_UNSIGNED_CHAR).Scalar("b",
-//     VEMO_TYPE_SIGNED_LONG); TypeFileSpec spec; spec.formatVersion = 3;
-//     spec.nvts.push_back(TypeRecordSpec{.definition = def.Data()});
-//     spec.nvts.push_back(std::nullopt);  // entry 2 is empty
-//     TypeFileWriter writer(spec);
+//     VEMO_TYPE_SIGNED_LONG); TypeFileContent content; content.formatVersion = 3;
+//     content.nvts.push_back(StoredTypeRecord{.definition = def.Data()});
+//     content.nvts.push_back(std::nullopt);  // entry 2 is empty
+//     TypeFileWriter writer(content);
 //     WriteFileBytes(dir.File("set.typ"), writer.Build());
 //
 // Damage: TypeFileWriter::Image() gives the file image with its switches (CRCs, lengths,
@@ -112,8 +112,8 @@ Bytes CptValueBlock(uint8_t flags, const std::vector<Bytes>& arrays);
 
 // One NVT or CPT record. The stored name, by which the name index is ordered, is the counted
 // text the definition starts with.
-struct TypeRecordSpec {
-    explicit TypeRecordSpec(Bytes definition, Bytes afterDefinition = {})
+struct StoredTypeRecord {
+    explicit StoredTypeRecord(Bytes definition, Bytes afterDefinition = {})
         : definition(std::move(definition)), afterDefinition(std::move(afterDefinition)) {}
     Bytes definition;
     Bytes afterDefinition;     // a CPT's value block
@@ -122,8 +122,8 @@ struct TypeRecordSpec {
     bool inNameIndex = true;   // false leaves it out of the name index (format version 4 on)
 };
 
-struct EnumMemberSpec {
-    EnumMemberSpec(uint8_t value, std::string name, uint8_t infoByte = 0, uint32_t infoValue = 0)
+struct StoredEnumMember {
+    StoredEnumMember(uint8_t value, std::string name, uint8_t infoByte = 0, uint32_t infoValue = 0)
         : value(value), name(std::move(name)), infoByte(infoByte), infoValue(infoValue) {}
     uint8_t value;
     std::string name;
@@ -131,26 +131,26 @@ struct EnumMemberSpec {
     uint32_t infoValue;  // 24-bit
 };
 
-struct EnumSetSpec {
-    EnumSetSpec(std::string tag, std::string fileName, std::vector<EnumMemberSpec> members = {})
+struct StoredEnumSet {
+    StoredEnumSet(std::string tag, std::string fileName, std::vector<StoredEnumMember> members = {})
         : tag(std::move(tag)), fileName(std::move(fileName)), members(std::move(members)) {}
     std::string tag;
     std::string fileName;
-    std::vector<EnumMemberSpec> members;
+    std::vector<StoredEnumMember> members;
     uint16_t setNumber = 0;                 // 0: its index entry
     std::optional<uint16_t> declaredCount;  // a member count other than the members written
     bool indexed = true;                    // false leaves it out of the tag and file indexes
 };
 
-struct TypeFileSpec {
+struct TypeFileContent {
     uint8_t formatVersion = 5;
     bool userSet = false;
     std::array<uint16_t, 7> infoWords1{};
     std::array<uint16_t, 7> infoWords2{};
     // Entry n is element n - 1; nullopt is an empty entry (offset 0).
-    std::vector<std::optional<TypeRecordSpec>> nvts;
-    std::vector<std::optional<TypeRecordSpec>> cpts;
-    std::vector<std::optional<EnumSetSpec>> enumSets;
+    std::vector<std::optional<StoredTypeRecord>> nvts;
+    std::vector<std::optional<StoredTypeRecord>> cpts;
+    std::vector<std::optional<StoredEnumSet>> enumSets;
     bool unsortedNameIndex = false;  // the NVT name index in reverse order
 };
 
@@ -167,7 +167,7 @@ struct TypeFileLayout {
 
 class TypeFileWriter {
   public:
-    explicit TypeFileWriter(const TypeFileSpec& spec);
+    explicit TypeFileWriter(const TypeFileContent& content);
 
     FileImage& Image() { return image_; }
     const TypeFileLayout& Layout() const { return layout_; }
@@ -178,8 +178,8 @@ class TypeFileWriter {
     Bytes Build() const { return image_.Build(); }
 
   private:
-    void WriteCountsAndReserveTables(const TypeFileSpec& spec);
-    void FillTables(const TypeFileSpec& spec);
+    void WriteCountsAndReserveTables(const TypeFileContent& content);
+    void FillTables(const TypeFileContent& content);
 
     FileImage image_;
     TypeFileLayout layout_;

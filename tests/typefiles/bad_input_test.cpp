@@ -12,13 +12,13 @@ using type_tests::OpenTypeFile;
 using vemo_testing::Bounds;
 using vemo_testing::Bytes;
 using vemo_testing::CptValueBlock;
-using vemo_testing::EnumMemberSpec;
-using vemo_testing::EnumSetSpec;
+using vemo_testing::StoredEnumMember;
+using vemo_testing::StoredEnumSet;
+using vemo_testing::StoredTypeRecord;
 using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeFileContent;
 using vemo_testing::TypeFileWriter;
 using vemo_testing::TypeLimits;
-using vemo_testing::TypeRecordSpec;
 
 // A definition that uses most of the encoding: nested containers, every range form. Its size
 // is 25 bytes: a 2, list 2 x (1 + 4), b 1, d 8 (hidden double), u 4.
@@ -38,16 +38,16 @@ Bytes RichDefinition(uint8_t version, const char* name) {
     return def.Data();
 }
 
-TypeFileSpec RichFile(uint8_t version) {
-    TypeFileSpec spec;
-    spec.formatVersion = version;
-    spec.nvts.push_back(TypeRecordSpec(RichDefinition(version, "rich")));
-    spec.nvts.push_back(TypeRecordSpec(RichDefinition(version, "twin")));
+TypeFileContent RichFile(uint8_t version) {
+    TypeFileContent content;
+    content.formatVersion = version;
+    content.nvts.push_back(StoredTypeRecord(RichDefinition(version, "rich")));
+    content.nvts.push_back(StoredTypeRecord(RichDefinition(version, "twin")));
     Bytes value(25, 0xAB);
-    spec.cpts.push_back(TypeRecordSpec(RichDefinition(version, "cp"),
-                                       CptValueBlock(0x8B, {value, value, value, value})));
-    spec.enumSets.push_back(EnumSetSpec("t", "f.enu", {{1, "one"}, {2, "two"}}));
-    return spec;
+    content.cpts.push_back(StoredTypeRecord(RichDefinition(version, "cp"),
+                                            CptValueBlock(0x8B, {value, value, value, value})));
+    content.enumSets.push_back(StoredEnumSet("t", "f.enu", {{1, "one"}, {2, "two"}}));
+    return content;
 }
 
 // Runs every query that reads records, and checks that no tree or selection outlives it.
@@ -121,15 +121,15 @@ TEST_P(BadInputTest, OffsetPastTheEndFailsWithoutSpoilingTheFile) {
 }
 
 TEST_P(BadInputTest, TruncatedRecordsEndInAReadStatus) {
-    TypeFileSpec spec;
-    spec.formatVersion = version();
+    TypeFileContent content;
+    content.formatVersion = version();
     Bytes values(25, 0x11);
-    spec.cpts.push_back(TypeRecordSpec(RichDefinition(version(), "cp"),
-                                       CptValueBlock(0x03, {values, values, values})));
-    TypeFileWriter writer(spec);
+    content.cpts.push_back(StoredTypeRecord(RichDefinition(version(), "cp"),
+                                            CptValueBlock(0x03, {values, values, values})));
+    TypeFileWriter writer(content);
     Bytes whole = writer.Build();
     uint32_t record = writer.Layout().cptRecords[0];
-    size_t definitionEnd = record + (version() == 2 ? 6 : 7) + spec.cpts[0]->definition.size();
+    size_t definitionEnd = record + (version() == 2 ? 6 : 7) + content.cpts[0]->definition.size();
     for (size_t cut = record; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         Bytes bytes(whole.begin(), whole.begin() + cut);
@@ -199,18 +199,18 @@ TEST(BadInputDepth, DeeplyNestedDefinitionIsHandled) {
 }
 
 TEST_P(BadInputTest, EnumerationSetMemberLimit) {
-    std::vector<EnumMemberSpec> members;
+    std::vector<StoredEnumMember> members;
     for (int i = 0; i < 256; ++i)
         members.push_back({static_cast<uint8_t>(i), "m" + std::to_string(i)});
-    TypeFileSpec spec;
-    spec.formatVersion = version();
-    spec.enumSets.push_back(EnumSetSpec("full", "f", members));
+    TypeFileContent content;
+    content.formatVersion = version();
+    content.enumSets.push_back(StoredEnumSet("full", "f", members));
     members.pop_back();
-    spec.enumSets.push_back(EnumSetSpec("most", "g", members));
-    EnumSetSpec huge("huge", "h", {{1, "a"}});
+    content.enumSets.push_back(StoredEnumSet("most", "g", members));
+    StoredEnumSet huge("huge", "h", {{1, "a"}});
     huge.declaredCount = 0xFFFF;
-    spec.enumSets.push_back(huge);
-    OpenTypeFile file(spec);
+    content.enumSets.push_back(huge);
+    OpenTypeFile file(content);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     FileInfoHandle h = file.handle();
     uint16_t count = 0;
@@ -228,10 +228,10 @@ TEST_P(BadInputTest, EnumerationSetMemberLimit) {
 }
 
 TEST_P(BadInputTest, DamagedEnumerationSetRecords) {
-    TypeFileSpec spec;
-    spec.formatVersion = version();
-    spec.enumSets.push_back(EnumSetSpec("t", "f", {{1, "one"}, {2, "two"}}));
-    TypeFileWriter writer(spec);
+    TypeFileContent content;
+    content.formatVersion = version();
+    content.enumSets.push_back(StoredEnumSet("t", "f", {{1, "one"}, {2, "two"}}));
+    TypeFileWriter writer(content);
     Bytes whole = writer.Build();
     uint32_t record = writer.Layout().enumSetRecords[0];
     for (size_t cut = record; cut < whole.size(); ++cut) {
@@ -253,15 +253,15 @@ TEST_P(BadInputTest, DamagedEnumerationSetRecords) {
 }
 
 TEST_P(BadInputTest, UnsortedNameIndexEndsTheSearchEarly) {
-    TypeFileSpec spec;
-    spec.formatVersion = version();
+    TypeFileContent content;
+    content.formatVersion = version();
     for (const char* name : {"a", "b", "c"}) {
         TypeDefinition def(version());
         def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
-        spec.nvts.push_back(TypeRecordSpec(def.Data()));
+        content.nvts.push_back(StoredTypeRecord(def.Data()));
     }
-    spec.unsortedNameIndex = true;  // c, b, a
-    OpenTypeFile file(spec);
+    content.unsortedNameIndex = true;  // c, b, a
+    OpenTypeFile file(content);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint16_t entry = 0;
@@ -301,10 +301,10 @@ TEST(BadInputValues, ValueArraysBeyondTheFileAreNotAllocated) {
     def.Array("big", 30000).Scalar("", VEMO_TYPE_UNSIGNED_LONG, TypeLimits());
     TypeDefinition root(5);
     root.Struct("s", 1).Raw(def.Data());
-    TypeFileSpec spec;
-    spec.formatVersion = 5;
-    spec.cpts.push_back(TypeRecordSpec(root.Data(), {0x0B}));
-    OpenTypeFile file(spec);
+    TypeFileContent content;
+    content.formatVersion = 5;
+    content.cpts.push_back(StoredTypeRecord(root.Data(), {0x0B}));
+    OpenTypeFile file(content);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint8_t* v[4] = {};

@@ -9,24 +9,24 @@
 namespace {
 
 using type_tests::OpenTypeFile;
-using vemo_testing::EnumMemberSpec;
-using vemo_testing::EnumSetSpec;
-using vemo_testing::TypeFileSpec;
+using vemo_testing::StoredEnumMember;
+using vemo_testing::StoredEnumSet;
+using vemo_testing::TypeFileContent;
 
 // Sets: 1 "colour" (file Colours.ENU), 2 "mode", 3 "alpha" (not indexed from version 4 on),
 // 4 empty.
-TypeFileSpec Fixture(uint8_t version) {
-    TypeFileSpec spec;
-    spec.formatVersion = version;
-    spec.enumSets.push_back(
-        EnumSetSpec("colour", "Colours.ENU",
-                    {{0, "red", 1, 0x010203}, {1, "green"}, {2, "blue"}, {1, "vert", 2, 7}}));
-    spec.enumSets.push_back(EnumSetSpec("mode", "modes.enu", {{5, "off"}, {6, "on"}}));
-    EnumSetSpec alpha("alpha", "a.enu", {{9, "x"}});
+TypeFileContent Fixture(uint8_t version) {
+    TypeFileContent content;
+    content.formatVersion = version;
+    content.enumSets.push_back(
+        StoredEnumSet("colour", "Colours.ENU",
+                      {{0, "red", 1, 0x010203}, {1, "green"}, {2, "blue"}, {1, "vert", 2, 7}}));
+    content.enumSets.push_back(StoredEnumSet("mode", "modes.enu", {{5, "off"}, {6, "on"}}));
+    StoredEnumSet alpha("alpha", "a.enu", {{9, "x"}});
     alpha.indexed = version < 4;
-    spec.enumSets.push_back(alpha);
-    spec.enumSets.push_back(std::nullopt);
-    return spec;
+    content.enumSets.push_back(alpha);
+    content.enumSets.push_back(std::nullopt);
+    return content;
 }
 
 class EnumSetTest : public ::testing::TestWithParam<uint8_t> {
@@ -170,10 +170,10 @@ TEST_P(EnumSetTest, SelectByTagAndByFileName) {
 }
 
 TEST(EnumSetFormat, VersionTwoMemberCountIsLittleEndian) {
-    TypeFileSpec spec;
-    spec.formatVersion = 2;
-    spec.enumSets.push_back(EnumSetSpec("t", "f", {{1, "a"}, {2, "b"}, {3, "c"}}));
-    vemo_testing::TypeFileWriter writer(spec);
+    TypeFileContent content;
+    content.formatVersion = 2;
+    content.enumSets.push_back(StoredEnumSet("t", "f", {{1, "a"}, {2, "b"}, {3, "c"}}));
+    vemo_testing::TypeFileWriter writer(content);
     vemo_testing::Bytes bytes = writer.Build();
     size_t countAt = writer.Layout().enumSetRecords[0] + 4 + 2 + 2;
     ASSERT_EQ(bytes[countAt], 3);

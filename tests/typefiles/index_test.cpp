@@ -10,33 +10,33 @@
 namespace {
 
 using type_tests::OpenTypeFile;
+using vemo_testing::StoredTypeRecord;
 using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeFileContent;
 using vemo_testing::TypeLimits;
-using vemo_testing::TypeRecordSpec;
 
-TypeRecordSpec ByteRecord(uint8_t version, const char* name, uint8_t obsolete = 0) {
+StoredTypeRecord ByteRecord(uint8_t version, const char* name, uint8_t obsolete = 0) {
     TypeDefinition def(version);
     def.Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
-    TypeRecordSpec record(def.Data());
+    StoredTypeRecord record(def.Data());
     record.obsolete = obsolete;
     return record;
 }
 
 // NVTs 1, 2, 4, 5 used (2 obsolete), 3 empty; CPTs 1 to 5 used; sets 1 used, 2 empty.
-TypeFileSpec Fixture(uint8_t version) {
-    TypeFileSpec spec;
-    spec.formatVersion = version;
+TypeFileContent Fixture(uint8_t version) {
+    TypeFileContent content;
+    content.formatVersion = version;
     for (uint16_t i = 0; i < 7; ++i) {
-        spec.infoWords1[i] = static_cast<uint16_t>(0x100 + i);
-        spec.infoWords2[i] = static_cast<uint16_t>(0xF000 + i);
+        content.infoWords1[i] = static_cast<uint16_t>(0x100 + i);
+        content.infoWords2[i] = static_cast<uint16_t>(0xF000 + i);
     }
-    spec.nvts = {ByteRecord(version, "a"), ByteRecord(version, "b", 1), std::nullopt,
-                 ByteRecord(version, "d"), ByteRecord(version, "e")};
+    content.nvts = {ByteRecord(version, "a"), ByteRecord(version, "b", 1), std::nullopt,
+                    ByteRecord(version, "d"), ByteRecord(version, "e")};
     for (const char* name : {"v", "w", "x", "y", "z"})
-        spec.cpts.push_back(ByteRecord(version, name));
-    spec.enumSets = {vemo_testing::EnumSetSpec("t", "f"), std::nullopt};
-    return spec;
+        content.cpts.push_back(ByteRecord(version, name));
+    content.enumSets = {vemo_testing::StoredEnumSet("t", "f"), std::nullopt};
+    return content;
 }
 
 class IndexTest : public ::testing::TestWithParam<uint8_t> {
@@ -105,7 +105,7 @@ TEST_P(IndexTest, FindEmptyEntries) {
     EXPECT_EQ(VemoFindEmptyNVT(nullptr, &index), VEMO_ERR_HANDLE);
     EXPECT_EQ(index, 0);
 
-    TypeFileSpec none;
+    TypeFileContent none;
     none.formatVersion = version();
     OpenTypeFile empty(none);
     ASSERT_EQ(empty.openStatus(), VEMO_OK);
@@ -114,10 +114,10 @@ TEST_P(IndexTest, FindEmptyEntries) {
 }
 
 TEST(IndexFull, NoFreeNumberAfter65535Entries) {
-    TypeFileSpec spec;
-    spec.formatVersion = 4;
-    spec.nvts.assign(0xFFFF, ByteRecord(4, "x"));
-    OpenTypeFile file(spec);
+    TypeFileContent content;
+    content.formatVersion = 4;
+    content.nvts.assign(0xFFFF, ByteRecord(4, "x"));
+    OpenTypeFile file(content);
     ASSERT_EQ(file.openStatus(), VEMO_OK);
     uint16_t index = 9;
     EXPECT_EQ(VemoFindEmptyNVT(file.handle(), &index), VEMO_ERR_NOT_FOUND);

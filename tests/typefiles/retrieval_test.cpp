@@ -12,10 +12,10 @@ using type_tests::OpenTypeFile;
 using type_tests::WalkTree;
 using vemo_testing::Bytes;
 using vemo_testing::CptValueBlock;
+using vemo_testing::StoredTypeRecord;
 using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeFileContent;
 using vemo_testing::TypeLimits;
-using vemo_testing::TypeRecordSpec;
 
 Bytes ByteType(uint8_t version, const char* name) {
     TypeDefinition def(version);
@@ -33,23 +33,25 @@ Bytes PairType(uint8_t version, const char* name) {
 
 // NVTs: 1 "temp", 2 "pair", 3 empty, 4 "abc" (left out of the name index from version 4 on).
 // CPTs: 1 flags 0x83, 2 flags 0x0B, 3 empty, 4 flags 0x00.
-TypeFileSpec Fixture(uint8_t version, bool userSet = false) {
-    TypeFileSpec spec;
-    spec.formatVersion = version;
-    spec.userSet = userSet;
-    spec.nvts.push_back(TypeRecordSpec(ByteType(version, "temp")));
-    spec.nvts.push_back(TypeRecordSpec(PairType(version, "pair")));
-    spec.nvts.push_back(std::nullopt);
-    TypeRecordSpec abc(ByteType(version, "abc"));
+TypeFileContent Fixture(uint8_t version, bool userSet = false) {
+    TypeFileContent content;
+    content.formatVersion = version;
+    content.userSet = userSet;
+    content.nvts.push_back(StoredTypeRecord(ByteType(version, "temp")));
+    content.nvts.push_back(StoredTypeRecord(PairType(version, "pair")));
+    content.nvts.push_back(std::nullopt);
+    StoredTypeRecord abc(ByteType(version, "abc"));
     abc.inNameIndex = version < 4;
-    spec.nvts.push_back(abc);
+    content.nvts.push_back(abc);
     const Bytes a{1, 2, 3}, b{4, 5, 6}, c{7, 8, 9}, d{10, 11, 12};
-    spec.cpts.push_back(TypeRecordSpec(PairType(version, "cfg"), CptValueBlock(0x83, {a, b, c})));
-    spec.cpts.push_back(
-        TypeRecordSpec(PairType(version, "mode"), CptValueBlock(0x0B, {a, b, c, d})));
-    spec.cpts.push_back(std::nullopt);
-    spec.cpts.push_back(TypeRecordSpec(ByteType(version, "lone"), CptValueBlock(0x00, {{0x42}})));
-    return spec;
+    content.cpts.push_back(
+        StoredTypeRecord(PairType(version, "cfg"), CptValueBlock(0x83, {a, b, c})));
+    content.cpts.push_back(
+        StoredTypeRecord(PairType(version, "mode"), CptValueBlock(0x0B, {a, b, c, d})));
+    content.cpts.push_back(std::nullopt);
+    content.cpts.push_back(
+        StoredTypeRecord(ByteType(version, "lone"), CptValueBlock(0x00, {{0x42}})));
+    return content;
 }
 
 class RetrievalTest : public ::testing::TestWithParam<uint8_t> {

@@ -5,10 +5,11 @@
 namespace type_tests {
 
 using vemo_testing::Bytes;
-using vemo_testing::TypeFileSpec;
+using vemo_testing::TypeFileContent;
 using vemo_testing::TypeFileWriter;
 
-OpenTypeFile::OpenTypeFile(const TypeFileSpec& spec) : OpenTypeFile(TypeFileWriter(spec).Build()) {}
+OpenTypeFile::OpenTypeFile(const TypeFileContent& content)
+    : OpenTypeFile(TypeFileWriter(content).Build()) {}
 
 OpenTypeFile::OpenTypeFile(const Bytes& bytes, bool verifyCrc) {
     std::string path = dir_.File("types.typ");
@@ -98,11 +99,11 @@ std::vector<NodeView> FetchNvt(FileInfoHandle file, uint32_t index, VemoStatus* 
     return nodes;
 }
 
-TypeFileSpec OneNvt(uint8_t formatVersion, const Bytes& definition) {
-    TypeFileSpec spec;
-    spec.formatVersion = formatVersion;
-    spec.nvts.push_back(vemo_testing::TypeRecordSpec(definition));
-    return spec;
+TypeFileContent OneNvt(uint8_t formatVersion, const Bytes& definition) {
+    TypeFileContent content;
+    content.formatVersion = formatVersion;
+    content.nvts.push_back(vemo_testing::StoredTypeRecord(definition));
+    return content;
 }
 
 }  // namespace type_tests

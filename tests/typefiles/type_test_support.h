@@ -15,7 +15,7 @@ namespace type_tests {
 // A type file written into a temporary directory and opened; closed on destruction.
 class OpenTypeFile {
   public:
-    explicit OpenTypeFile(const vemo_testing::TypeFileSpec& spec);
+    explicit OpenTypeFile(const vemo_testing::TypeFileContent& content);
     // Damaged fixtures are opened without the CRC checks, so that the damage reaches the
     // queries.
     explicit OpenTypeFile(const vemo_testing::Bytes& bytes, bool verifyCrc = true);
@@ -66,6 +66,6 @@ std::vector<NodeView> WalkTree(TypeTreeHandle tree);
 std::vector<NodeView> FetchNvt(FileInfoHandle file, uint32_t index, VemoStatus* status);
 
 // A one-record type file holding this NVT definition.
-vemo_testing::TypeFileSpec OneNvt(uint8_t formatVersion, const vemo_testing::Bytes& definition);
+vemo_testing::TypeFileContent OneNvt(uint8_t formatVersion, const vemo_testing::Bytes& definition);
 
 }  // namespace type_tests
