@@ -3,9 +3,12 @@
 // index with its name, tag and file-name orders, at any supported format version (2 to 5).
 //
 //     TypeDefinition def(3);
-//     def.Struct("pair", 2).Scalar("a", VEMO_TYPE_UNSIGNED_CHAR).Scalar("b",
-//     VEMO_TYPE_SIGNED_LONG); TypeFileContent content; content.formatVersion = 3;
-//     content.nvts.push_back(StoredTypeRecord{.definition = def.Data()});
+//     def.Struct("pair", 2)
+//         .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, Bounds(5, 240))
+//         .Scalar("b", VEMO_TYPE_SIGNED_LONG, TypeLimits());
+//     TypeFileContent content;
+//     content.formatVersion = 3;
+//     content.nvts.push_back(StoredTypeRecord(def.Data()));
 //     content.nvts.push_back(std::nullopt);  // entry 2 is empty
 //     TypeFileWriter writer(content);
 //     WriteFileBytes(dir.File("set.typ"), writer.Build());
