@@ -15,6 +15,7 @@ namespace {
 using container_fixtures::Bytes;
 using container_fixtures::FileImage;
 using container_fixtures::NothingRegistered;
+using container_fixtures::OpenableFile;
 using container_fixtures::SmallFile;
 using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
@@ -63,7 +64,7 @@ TEST_F(FileOpenTest, OpensEachResourceKindAndClosesWithoutWriting) {
                           {VEMO_FILE_TYPE, 5},     {VEMO_FILE_FPT, 1},      {VEMO_FILE_FPT, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " format " << +c.formatVersion);
-        const Bytes bytes = SmallFile(c.kind, c.formatVersion).Build();
+        const Bytes bytes = OpenableFile(c.kind, c.formatVersion).Build();
         const std::string path = Make("file.res", bytes);
         ASSERT_EQ(Open(path, c.kind), VEMO_OK);
         EXPECT_EQ(Record().kind, c.kind);
@@ -127,7 +128,7 @@ TEST_F(FileOpenTest, EveryFailedOpenLeavesNothingBehind) {
 }
 
 TEST_F(FileOpenTest, PathsLongerThan260CharactersAreNotTried) {
-    const Bytes bytes = SmallFile(VEMO_FILE_FPT, 2).Build();
+    const Bytes bytes = OpenableFile(VEMO_FILE_FPT, 2).Build();
     const size_t room = 260 - dir_.Path().size() - 1;
     ASSERT_LE(room + 1, 255u) << "temporary directory path too short for this test";
     const std::string path260 = Make(std::string(room, 'a'), bytes);
@@ -151,7 +152,7 @@ TEST_F(FileOpenTest, MinimumDataVersionComparesTheMajorPart) {
 }
 
 TEST_F(FileOpenTest, CrcChecksOnRequest) {
-    FileImage image = SmallFile(VEMO_FILE_LANGUAGE, 2);
+    FileImage image = OpenableFile(VEMO_FILE_LANGUAGE, 2);
     image.CorruptHeaderCrc();
     const std::string path = Make("bad.res", image.Build());
     EXPECT_EQ(Open(path, VEMO_FILE_LANGUAGE, 0, 1), VEMO_ERR_CRC);
@@ -162,7 +163,7 @@ TEST_F(FileOpenTest, CrcChecksOnRequest) {
 }
 
 TEST_F(FileOpenTest, HandlesAreCheckedBeforeUse) {
-    const std::string path = Make("file.fpt", SmallFile(VEMO_FILE_FPT, 4).Build());
+    const std::string path = Make("file.fpt", OpenableFile(VEMO_FILE_FPT, 4).Build());
     ASSERT_EQ(Open(path, VEMO_FILE_FPT), VEMO_OK);
     FileInfoHandle open = handle_;
     EXPECT_EQ(VemoEnableEmptyEntries(open), VEMO_OK);

@@ -1,0 +1,159 @@
+// Exported functions of the catalog: opening and closing, the directory and file lists, the
+// refresh, program-ID matching and the search.
+#include "api/guard.h"
+#include "catalog/catalog_body.h"
+#include "catalog/catalog_lists.h"
+#include "catalog/catalog_open.h"
+#include "catalog/catalog_refresh.h"
+#include "catalog/catalog_search.h"
+#include "container/file_open.h"
+#include "core/file_registry.h"
+
+namespace {
+
+// Validates a catalog handle and, for a change, that the catalog is writable.
+VemoStatus CatalogRecord(FileInfoHandle handle, bool forChange, FileInfo** record) {
+    VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_CATALOG, record);
+    if (status == VEMO_OK && forChange && !(*record)->writable) status = VEMO_ERR_NO_MODIFY;
+    return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+VEMO_API VemoStatus VemoOpenCatalog(const char* directory, uint32_t readOnly,
+                                    FileInfoHandle* handle) {
+    return Guarded([&] {
+        if (directory == nullptr || handle == nullptr || directory[0] == '\0') {
+            return VEMO_ERR_PARAMETER;
+        }
+        FileInfo* record = nullptr;
+        VemoStatus status = OpenCatalog(directory, readOnly != 0, &record);
+        if (status == VEMO_OK) *handle = reinterpret_cast<FileInfoHandle>(record);
+        return status;
+    });
+}
+
+VEMO_API VemoStatus VemoCloseCatalog(FileInfoHandle handle) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, false, &record);
+        return status == VEMO_OK ? CloseFileInfo(record) : status;
+    });
+}
+
+VEMO_API VemoStatus VemoGetCatalogInfo(FileInfoHandle handle, uint32_t* stale,
+                                       uint16_t* directories, uint16_t* languageFiles,
+                                       uint16_t* typeFiles, uint16_t* fptFiles,
+                                       uint16_t* formatFiles) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, false, &record);
+        if (status != VEMO_OK) return status;
+        CatalogExtension& catalog = CatalogOf(*record);
+        if (stale != nullptr) *stale = catalog.stale != 0 ? 1 : 0;
+        uint16_t* counts[kCatalogListCount] = {directories, languageFiles, typeFiles, fptFiles,
+                                               formatFiles};
+        for (size_t i = 0; i < kCatalogListCount; ++i) {
+            if (counts[i] != nullptr) *counts[i] = catalog.lists[i].count;
+        }
+        return VEMO_OK;
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogAddDir(FileInfoHandle handle, const char* directory) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, true, &record);
+        return status == VEMO_OK ? AddDirectory(*record, directory) : status;
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogRmvDir(FileInfoHandle handle, const char* directory) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, true, &record);
+        return status == VEMO_OK ? RemoveDirectory(*record, directory) : status;
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogAddFile(FileInfoHandle handle, const char* path) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, true, &record);
+        return status == VEMO_OK ? AddFileEntry(*record, path, 0) : status;
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogRmvFile(FileInfoHandle handle, const char* /*path*/) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, true, &record);
+        return status == VEMO_OK ? VEMO_ERR_UNIMPLEMENTED : status;
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogGetDir(FileInfoHandle handle, uint32_t index, char* buffer,
+                                      uint16_t* length) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, false, &record);
+        if (status != VEMO_OK) return status;
+        return GetDirectoryPath(*record, index & 0xFFFF, buffer, length);
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uint32_t index,
+                                       uint8_t* scope, uint8_t** programIdTemplate,
+                                       uint16_t* directoryNumber, uint16_t* dataVersionMajor,
+                                       uint8_t* dataVersionMinor, uint32_t* locale, char* buffer,
+                                       uint16_t* length) {
+    return Guarded([&] {
+        if (programIdTemplate != nullptr) *programIdTemplate = nullptr;
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, false, &record);
+        if (status != VEMO_OK) return status;
+        const FileEntryOutputs outputs{scope,
+                                       programIdTemplate,
+                                       directoryNumber,
+                                       dataVersionMajor,
+                                       dataVersionMinor,
+                                       locale,
+                                       buffer,
+                                       length};
+        return GetFileEntry(*record, kind, index & 0xFFFF, outputs);
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogRefresh(FileInfoHandle handle) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, true, &record);
+        return status == VEMO_OK ? RefreshCatalog(*record) : status;
+    });
+}
+
+VEMO_API VemoStatus VemoMatchProgID(uint32_t scope, const uint8_t* programIdTemplate,
+                                    const uint8_t* programId) {
+    return Guarded([&] {
+        if (programIdTemplate == nullptr) return VEMO_ERR_PARAMETER;
+        if (programId == nullptr && (scope & 0xFF) != 0) return VEMO_ERR_PARAMETER;
+        return MatchProgramId(scope, programIdTemplate, programId);
+    });
+}
+
+VEMO_API VemoStatus VemoSearchCatalog(FileInfoHandle handle, const uint8_t* programId,
+                                      uint32_t scope, uint32_t kind, uint32_t locale, char* buffer,
+                                      uint16_t* length, uint16_t* dataVersionMajor,
+                                      uint8_t* dataVersionMinor) {
+    return Guarded([&] {
+        FileInfo* record = nullptr;
+        VemoStatus status = CatalogRecord(handle, false, &record);
+        if (status != VEMO_OK) return status;
+        const SearchOutputs outputs{buffer, length, dataVersionMajor, dataVersionMinor};
+        return SearchCatalog(*record, programId, scope, kind, locale, outputs);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,87 @@
+#include "catalog/catalog_open.h"
+
+#include <string>
+
+#include "catalog/catalog_body.h"
+#include "catalog/catalog_lists.h"
+#include "catalog/catalog_paths.h"
+#include "catalog/catalog_refresh.h"
+#include "catalog/catalog_replace.h"
+#include "catalog/catalog_settings.h"
+#include "container/file_open.h"
+#include "core/file_registry.h"
+
+namespace {
+
+// The header texts and version of a new catalog, through the same setters callers use.
+VemoStatus SetNewCatalogHeader(FileInfo& record) {
+    FileInfoHandle handle = reinterpret_cast<FileInfoHandle>(&record);
+    VemoStatus status = VemoSetFileHdrInfo(
+        handle, kCatalogCreator, kCatalogTelephone, kCatalogWebAddress, kCatalogDescription,
+        kCatalogInfoByteA, kCatalogInfoValueA, kCatalogInfoByteB, kCatalogInfoValueB);
+    if (status != VEMO_OK) return status;
+    const uint8_t noProgramId[8] = {};
+    return VemoSetFileVersion(handle, kCatalogDataVersionMajor, kCatalogDataVersionMinor, 0,
+                              noProgramId);
+}
+
+VemoStatus CreateCatalog(FileInfo& record, const std::string& catalogPath, const char* directory) {
+    VemoStatus status = CreateWorkingCopy(record, catalogPath);
+    if (status == VEMO_OK) status = InitCatalogBody(record);
+    if (status != VEMO_OK) return status;
+    record.userSet = false;
+    record.writable = true;
+    record.window->resizeAllowed = true;
+    status = SetNewCatalogHeader(record);
+    if (status == VEMO_OK) status = AddDirectory(record, directory);
+    return status;
+}
+
+VemoStatus OpenExistingCatalog(FileInfo& record, const std::string& catalogPath, bool readOnly,
+                               std::unique_ptr<WindowFile> readWindow) {
+    if (readOnly) {
+        record.window = std::move(readWindow);
+    } else {
+        WindowClose(std::move(readWindow), 0);
+        record.writable = true;
+        VemoStatus status = OpenWorkingCopy(record, catalogPath);
+        if (status != VEMO_OK) return status;
+    }
+    record.window->resizeAllowed = true;
+    return ReadCatalogBody(record);
+}
+
+VemoStatus OpenRegistered(FileInfo& record, const char* directory, bool readOnly) {
+    const std::string catalogPath = CatalogFilePath(directory);
+    std::unique_ptr<WindowFile> readWindow = WindowOpen(catalogPath.c_str(), "rb", 0, 1, 1, 1);
+    VemoStatus status = VEMO_OK;
+    if (readWindow) {
+        status = OpenExistingCatalog(record, catalogPath, readOnly, std::move(readWindow));
+    } else if (readOnly) {
+        return VEMO_ERR_NOT_FOUND;
+    } else {
+        status = CreateCatalog(record, catalogPath, directory);
+    }
+    if (status == VEMO_OK && record.writable && CatalogOf(record).stale != 0) {
+        status = RefreshCatalog(record);
+    }
+    return status;
+}
+
+}  // namespace
+
+VemoStatus OpenCatalog(const char* directory, bool readOnly, FileInfo** opened) {
+    FileInfo* record = nullptr;
+    VemoStatus status = RegisterFileInfo(VEMO_FILE_CATALOG, &record);
+    if (status != VEMO_OK) {
+        ReleaseFileInfo(&record);
+        return VEMO_ERR_SYSTEM;
+    }
+    status = OpenRegistered(*record, directory, readOnly);
+    if (status != VEMO_OK) {
+        AbandonFileInfo(record);
+        return status;
+    }
+    *opened = record;
+    return VEMO_OK;
+}

@@ -1,0 +1,92 @@
+#include "catalog/catalog_replace.h"
+
+#include "catalog/catalog_body.h"
+#include "container/header.h"
+#include "platform/file_replace.h"
+
+namespace {
+
+constexpr int kLockAttempts = 3;
+
+std::unique_ptr<WindowFile> OpenWindow(const std::string& path, const char* mode) {
+    return WindowOpen(path.c_str(), mode, 0, 1, 1, 1);
+}
+
+// Opens the catalog file for writing, which takes its lock, and makes sure the lock guards the
+// file that the path names now (another writer may have replaced it meanwhile).
+std::unique_ptr<WindowFile> LockCatalogFile(const std::string& path) {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        std::unique_ptr<WindowFile> lock = OpenWindow(path, "r+b");
+        if (!lock) return nullptr;
+        if (platform::StreamIsFileAt(lock->stream, path.c_str())) return lock;
+    }
+    return nullptr;
+}
+
+// A catalog file that this open created and never filled is removed again, while its lock
+// still shows that it is the file created here.
+void DiscardCreatedCatalog(CatalogReplacement& replacement) {
+    if (!replacement.createdCatalog || !replacement.lock) return;
+    replacement.createdCatalog = false;
+    const char* path = replacement.catalogPath.c_str();
+    if (replacement.lock->length == 0 && platform::StreamIsFileAt(replacement.lock->stream, path)) {
+        platform::RemoveFile(path);
+    }
+}
+
+}  // namespace
+
+std::string WorkingCopyPath(const std::string& catalogPath) {
+    return catalogPath + "$";
+}
+
+VemoStatus OpenWorkingCopy(FileInfo& record, const std::string& catalogPath) {
+    CatalogReplacement& replacement = CatalogOf(record).replacement;
+    replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
+    replacement.lock = LockCatalogFile(replacement.catalogPath);
+    if (!replacement.lock) return VEMO_ERR_SYSTEM;
+    const std::string working = WorkingCopyPath(replacement.catalogPath);
+    if (!platform::CopyFileContents(replacement.catalogPath.c_str(), working.c_str())) {
+        return VEMO_ERR_SYSTEM;
+    }
+    replacement.workingPath = working;
+    record.window = OpenWindow(working, "r+b");
+    return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;
+}
+
+VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
+    CatalogReplacement& replacement = CatalogOf(record).replacement;
+    replacement.lock = OpenWindow(catalogPath, "w+b");
+    if (!replacement.lock) return VEMO_ERR_SYSTEM;
+    replacement.createdCatalog = true;
+    replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
+    replacement.workingPath = WorkingCopyPath(replacement.catalogPath);
+    record.window = OpenWindow(replacement.workingPath, "w+b");
+    return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;
+}
+
+VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
+    VemoStatus status = WriteCatalogBody(record);
+    if (status == VEMO_OK && record.dataDirty) status = WriteDataCrc(record);
+    record.dataDirty = false;  // written here, or not at all after a failure
+    if (!replacement.lock) return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
+    // The working copy is finished (and gains its trailing byte) and takes the catalog's
+    // place; the record keeps the lock as its window, which the close drops without writing.
+    bool done = WindowClose(std::move(record.window), 0) && status == VEMO_OK;
+    if (done) {
+        done =
+            platform::ReplaceFile(replacement.workingPath.c_str(), replacement.catalogPath.c_str());
+    }
+    replacement.replaced = done;
+    if (!done) DiscardCreatedCatalog(replacement);
+    replacement.lock->writable = false;
+    record.window = std::move(replacement.lock);
+    if (status != VEMO_OK) return status;
+    return done ? VEMO_OK : VEMO_ERR_WRITE;
+}
+
+CatalogExtension::~CatalogExtension() {
+    if (replacement.replaced) return;
+    if (!replacement.workingPath.empty()) platform::RemoveFile(replacement.workingPath.c_str());
+    DiscardCreatedCatalog(replacement);
+}

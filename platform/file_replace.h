@@ -1,0 +1,29 @@
+// Replacing a file as a whole: the catalog is rewritten in a copy that takes the original's
+// place in one step, so a failed write-back never leaves a half-written catalog behind.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Copies the file at from into a new file at to (created or truncated), with the permission
+// bits of the original. False on failure, after which to is removed.
+bool CopyFileContents(const char* from, const char* to);
+
+// Forces the contents of source to disk and renames it to target, which it replaces in one
+// step; then forces the directory entry to disk. False when the rename failed (a failed
+// forcing of the directory entry is not reported: the rename has happened by then).
+bool ReplaceFile(const char* source, const char* target);
+
+// Removes the file; false when it could not be removed.
+bool RemoveFile(const char* path);
+
+// True when the open stream is the file that path names at this moment (same device and
+// inode), so a lock taken on the stream guards that path.
+bool StreamIsFileAt(std::FILE* stream, const char* path);
+
+// The path with every link resolved, or the path as given when it does not resolve.
+std::string ResolvedPath(const char* path);
+
+}  // namespace platform

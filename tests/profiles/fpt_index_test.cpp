@@ -1,0 +1,184 @@
+// Opening FPT files of every format version: the index, entry checks, free entry numbers and
+// the obsolete and inherit flags; damaged indexes.
+#include "tests/profiles/fpt_fixture.h"
+
+namespace fpt_test {
+namespace {
+
+class FptIndexTest : public ::testing::TestWithParam<int> {
+  protected:
+    uint8_t Version() const { return static_cast<uint8_t>(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, FptIndexTest, kAllVersions);
+
+TEST_P(FptIndexTest, FileInfoReportsInfoWordsAndCount) {
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
+    uint16_t w1[7] = {}, w2[7] = {}, count = 0;
+    ASSERT_EQ(VemoGetFPTFileInfo(fpt.handle, &w1[0], &w1[1], &w1[2], &w1[3], &w1[4], &w1[5], &w1[6],
+                                 &w2[0], &w2[1], &w2[2], &w2[3], &w2[4], &w2[5], &w2[6], &count),
+              VEMO_OK);
+    const FptFile sample = SampleFile(Version());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(w1[i], sample.infoWords1[i]);
+        EXPECT_EQ(w2[i], sample.infoWords2[i]);
+    }
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(VemoGetFPTFileInfo(fpt.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr),
+              VEMO_OK);
+}
+
+TEST_P(FptIndexTest, ValidateChecksEntryNumbers) {
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 0), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 1), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 2), VEMO_ERR_EMPTY_RECORD);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 4), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 5), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 0x10001), VEMO_OK);  // only the low 16 bits count
+    ASSERT_EQ(VemoEnableEmptyEntries(fpt.handle), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.handle, 2), VEMO_ERR_EMPTY_RECORD);
+}
+
+TEST_P(FptIndexTest, FlagsFollowTheFormatVersion) {
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
+    uint8_t obsolete = 0xEE, inherit = 0xEE;
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 1, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 1, &inherit), VEMO_OK);
+    EXPECT_EQ(obsolete, Version() >= 2 ? 1 : 0);
+    EXPECT_EQ(inherit, Version() >= 3 ? 1 : 0);
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 3, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 3, &inherit), VEMO_OK);
+    EXPECT_EQ(obsolete, 0);
+    EXPECT_EQ(inherit, 0);
+
+    for (uint32_t bad : {0u, 5u}) {
+        EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, bad, &obsolete), VEMO_ERR_PARAMETER);
+        EXPECT_EQ(VemoGetFPTInherit(fpt.handle, bad, &inherit), VEMO_ERR_PARAMETER);
+    }
+    EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, 1, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetFPTInherit(fpt.handle, 1, nullptr), VEMO_ERR_PARAMETER);
+}
+
+TEST_P(FptIndexTest, EmptyEntryCountsAsObsoleteAndInherited) {
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
+    uint8_t obsolete = 0xEE, inherit = 0xEE;
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 2, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 2, &inherit), VEMO_OK);
+    // Formats without the byte answer 0 before looking at the entry.
+    EXPECT_EQ(obsolete, Version() >= 2 ? 1 : 0);
+    EXPECT_EQ(inherit, Version() >= 3 ? 1 : 0);
+
+    ASSERT_EQ(VemoEnableEmptyEntries(fpt.handle), VEMO_OK);
+    EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, 2, &obsolete),
+              Version() >= 2 ? VEMO_ERR_EMPTY_RECORD : VEMO_OK);
+    EXPECT_EQ(VemoGetFPTInherit(fpt.handle, 2, &inherit),
+              Version() >= 3 ? VEMO_ERR_EMPTY_RECORD : VEMO_OK);
+}
+
+TEST(FptFindEmpty, FindsTheFirstFreeEntryNumber) {
+    struct Case {
+        const char* what;
+        std::vector<bool> used;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"no profiles", {}, 1},
+        {"entries 1 to 5 used", {true, true, true, true, true}, 6},
+        {"entry 3 empty", {true, true, false, true}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FptFile file;
+        for (size_t i = 0; i < c.used.size(); ++i) {
+            if (c.used[i]) {
+                file.entries.push_back(Profile(uint16_t(i), "P" + std::to_string(i)));
+            } else {
+                file.entries.push_back(std::nullopt);
+            }
+        }
+        OpenedFpt fpt;
+        ASSERT_EQ(fpt.Open(file), VEMO_OK);
+        uint16_t index = 0xEEEE;
+        EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, &index), VEMO_OK);
+        EXPECT_EQ(index, c.expected);
+        EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, nullptr), VEMO_OK);
+    }
+}
+
+TEST(FptFindEmpty, FullTableHasNoFreeNumber) {
+    // 65535 used entries, all pointing at the same place (no record is read).
+    FptFile file;
+    file.entries.assign(0xFFFF, std::nullopt);
+    for (uint32_t entry = 1; entry <= 0xFFFF; ++entry) file.storedOffsets[uint16_t(entry)] = 900;
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(file), VEMO_OK);
+    uint16_t index = 0xEEEE;
+    EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, &index), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(index, 0);
+}
+
+TEST(FptHandles, InvalidHandlesAreRefused) {
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(SampleFile(4)), VEMO_OK);
+    FileInfoHandle closed = fpt.handle;
+    ASSERT_EQ(VemoCloseFile(fpt.handle), VEMO_OK);
+    fpt.handle = nullptr;
+    for (FileInfoHandle handle : {closed, static_cast<FileInfoHandle>(nullptr)}) {
+        uint16_t index = 0xEEEE;
+        uint8_t flag = 0;
+        EXPECT_EQ(VemoValidateFPT(handle, 1), VEMO_ERR_HANDLE);
+        EXPECT_EQ(VemoFindEmptyFPT(handle, &index), VEMO_ERR_HANDLE);
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(VemoGetFPTObsolete(handle, 1, &flag), VEMO_ERR_HANDLE);
+        EXPECT_EQ(VemoGetFPTFileInfo(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr),
+                  VEMO_ERR_HANDLE);
+    }
+}
+
+// Damaged indexes fail the open with a status and leave nothing open.
+TEST(FptDamagedIndex, OpenFails) {
+    struct Case {
+        const char* what;
+        uint8_t version;
+        std::optional<uint16_t> storedCount;
+        std::optional<uint16_t> storedUnindexed;
+        bool cutInTables;
+    };
+    const Case cases[] = {
+        {"count far larger than the file", 4, 60000, std::nullopt, false},
+        {"count far larger than the file, small header", 1, 0xFFFF, std::nullopt, false},
+        {"more unindexed entries than entries", 4, std::nullopt, 5, false},
+        {"file ends inside the key index", 3, std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FptFile file = SampleFile(c.version);
+        file.storedCount = c.storedCount;
+        file.storedUnindexed = c.storedUnindexed;
+        FptLayout layout;
+        vemo_testing::FileImage image = vemo_testing::BuildFptImage(file, &layout);
+        if (c.cutInTables) image.TruncateTo(layout.keyIndex + 6);
+        OpenedFpt fpt;
+        EXPECT_EQ(fpt.Open(image.Build(), false), VEMO_ERR_SYSTEM);
+        EXPECT_EQ(fpt.handle, nullptr);
+    }
+}
+
+TEST(FptDamagedIndex, WrongMagicIsNotAnFptFile) {
+    vemo_testing::FileImage image = vemo_testing::BuildFptImage(SampleFile(2));
+    image.Header().magic = "SRES";
+    OpenedFpt fpt;
+    EXPECT_EQ(fpt.Open(image.Build()), VEMO_ERR_NOT_FPT_FILE);
+}
+
+}  // namespace
+}  // namespace fpt_test
