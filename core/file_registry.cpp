@@ -18,23 +18,6 @@ FileInfo* FindFileInfo(const void* address, FileInfo** previous) {
     return nullptr;
 }
 
-VemoStatus WrongKindStatus(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return VEMO_ERR_NOT_CATALOG;
-        case VEMO_FILE_LANGUAGE:
-            return VEMO_ERR_NOT_LANGUAGE_FILE;
-        case VEMO_FILE_TYPE:
-            return VEMO_ERR_NOT_TYPE_FILE;
-        case VEMO_FILE_FPT:
-            return VEMO_ERR_NOT_FPT_FILE;
-        case VEMO_FILE_FORMAT:
-            return VEMO_ERR_NOT_FMT_FILE;
-        default:
-            return VEMO_ERR_INTERNAL;
-    }
-}
-
 }  // namespace
 
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
@@ -78,4 +61,21 @@ void ReleaseFileInfo(FileInfo** record) {
 
 const FileInfo* FileRegistryHead() {
     return registryHead;
+}
+
+VemoStatus WrongKindStatus(uint32_t kind) {
+    switch (kind) {
+        case VEMO_FILE_CATALOG:
+            return VEMO_ERR_NOT_CATALOG;
+        case VEMO_FILE_LANGUAGE:
+            return VEMO_ERR_NOT_LANGUAGE_FILE;
+        case VEMO_FILE_TYPE:
+            return VEMO_ERR_NOT_TYPE_FILE;
+        case VEMO_FILE_FPT:
+            return VEMO_ERR_NOT_FPT_FILE;
+        case VEMO_FILE_FORMAT:
+            return VEMO_ERR_NOT_FMT_FILE;
+        default:
+            return VEMO_ERR_INTERNAL;
+    }
 }
