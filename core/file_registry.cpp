@@ -2,21 +2,11 @@
 
 #include <new>
 
+#include "core/handle_list.h"
+
 namespace {
 
-FileInfo* registryHead = nullptr;
-
-// Walks the registry for the address; reports the record before it (null for the head).
-FileInfo* FindFileInfo(const void* address, FileInfo** previous) {
-    FileInfo* before = nullptr;
-    for (FileInfo* at = registryHead; at != nullptr; before = at, at = at->next) {
-        if (at == address) {
-            if (previous != nullptr) *previous = before;
-            return at;
-        }
-    }
-    return nullptr;
-}
+HandleList<FileInfo> registry;
 
 }  // namespace
 
@@ -24,25 +14,20 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
     FileInfo* created = new (std::nothrow) FileInfo;
     *record = created;
     if (created == nullptr) return VEMO_ERR_SYSTEM;
-    created->next = registryHead;
     created->kind = kind;
     created->magic = kFileInfoMagic;
-    registryHead = created;
+    registry.PushFront(created);
     return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
     FileInfo* previous = nullptr;
-    FileInfo* found = FindFileInfo(handle, &previous);
+    FileInfo* found = registry.Find(handle, &previous);
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
     }
     if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
-    if (previous != nullptr) {
-        previous->next = found->next;
-        found->next = registryHead;
-        registryHead = found;
-    }
+    registry.MoveToFront(found, previous);
     if (record != nullptr) *record = found;
     return VEMO_OK;
 }
@@ -51,16 +36,13 @@ void ReleaseFileInfo(FileInfo** record) {
     if (record == nullptr || *record == nullptr) return;
     FileInfo* released = *record;
     *record = nullptr;
-    FileInfo* previous = nullptr;
-    if (FindFileInfo(released, &previous) == released) {
-        (previous != nullptr ? previous->next : registryHead) = released->next;
-    }
+    registry.Unlink(released);
     released->magic = 0;
     delete released;
 }
 
 const FileInfo* FileRegistryHead() {
-    return registryHead;
+    return registry.Head();
 }
 
 VemoStatus WrongKindStatus(uint32_t kind) {
