@@ -25,12 +25,21 @@ class CatalogFailureTest : public CatalogTest {
         for (int i = 0; i < kTypeFiles; ++i) WriteType(res_ + "t" + std::to_string(i) + ".typ");
         WriteLanguage(res_ + "a.eng");
         ASSERT_EQ(Close(OpenOk(res_, false)), VEMO_OK);
-        old_ = ReadFileBytes(path_);
+        Remember();
         ASSERT_GT(old_.size(), size_t{kWindowCapacity});
     }
     void TearDown() override {
         platform::ClearFaults();
         CatalogTest::TearDown();
+    }
+
+    // Takes the catalog as it is now for the old one.
+    void Remember() {
+        old_ = ReadFileBytes(path_);
+        FileInfoHandle handle = OpenOk(res_, true);
+        oldDirectories_ = Directories(handle);
+        oldTypes_ = FilePaths(handle, VEMO_FILE_TYPE);
+        EXPECT_EQ(Close(handle), VEMO_OK);
     }
 
     // After a failed write-back the old catalog is there, unchanged, and nothing else.
@@ -39,13 +48,14 @@ class CatalogFailureTest : public CatalogTest {
         EXPECT_FALSE(fs::exists(path_ + "$"));
         EXPECT_EQ(FileRegistryHead(), nullptr);
         FileInfoHandle handle = OpenOk(res_, true);
-        EXPECT_EQ(Directories(handle), std::vector<std::string>{res_});
-        EXPECT_EQ(Counts(handle), (std::array<uint16_t, 5>{1, 1, kTypeFiles, 0, 0}));
+        EXPECT_EQ(Directories(handle), oldDirectories_);
+        EXPECT_EQ(FilePaths(handle, VEMO_FILE_TYPE), oldTypes_);
         EXPECT_EQ(Close(handle), VEMO_OK);
     }
 
     std::string res_, path_;
     Bytes old_;
+    std::vector<std::string> oldDirectories_, oldTypes_;
 };
 
 // A fault at every read, write and seek of the write-back in turn.
@@ -100,6 +110,32 @@ TEST_F(CatalogFailureTest, FailuresDuringARefreshNeverLeaveAPartialCatalog) {
             EXPECT_EQ(Close(reopened), VEMO_OK);
             ASSERT_TRUE(WriteFileBytes(path_, old_));
         }
+    }
+}
+
+// An existing catalog that cannot be read is reported, never taken for a missing one.
+TEST_F(CatalogFailureTest, FailuresWhileOpeningForUpdateKeepTheCatalog) {
+    // A catalog that a new one would not reproduce.
+    FileInfoHandle handle = OpenOk(res_, false);
+    ASSERT_EQ(VemoCatalogAddDir(handle, "/kept"), VEMO_OK);
+    ASSERT_EQ(VemoCatalogRefresh(handle), VEMO_OK);
+    ASSERT_EQ(Close(handle), VEMO_OK);
+    Remember();
+    for (FaultKind kind : {FaultKind::Read, FaultKind::Seek, FaultKind::Write}) {
+        for (uint32_t nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << "fault kind " << int(kind) << " at " << nth);
+            ASSERT_LT(nth, 200u);
+            platform::ArmFault(kind, nth);
+            const VemoStatus status = Open(res_, false, &handle);
+            platform::ClearFaults();
+            if (status == VEMO_OK) {
+                EXPECT_EQ(Close(handle), VEMO_OK);
+                break;
+            }
+            EXPECT_EQ(status, VEMO_ERR_SYSTEM);
+            ExpectOldCatalog();
+        }
+        EXPECT_EQ(ReadFileBytes(path_), old_);
     }
 }
 
