@@ -1,5 +1,6 @@
 // Exported functions of header information, file versions and the catalog's dependency code.
 #include "api/guard.h"
+#include "catalog/dependency_code.h"
 #include "container/header_info.h"
 #include "core/file_registry.h"
 
@@ -92,6 +93,16 @@ VEMO_API VemoStatus VemoSetFileVersion(FileInfoHandle handle, uint32_t dataVersi
         return SetFileVersion(*record, static_cast<uint16_t>(dataVersionMajor),
                               static_cast<uint8_t>(dataVersionMinor), static_cast<uint8_t>(scope),
                               programId);
+    });
+}
+
+VEMO_API VemoStatus VemoCatalogDependencyCode(FileInfoHandle handle, const uint8_t* programId,
+                                              uint32_t* dependencyCode) {
+    return Guarded([&] {
+        FileInfo* catalog = nullptr;
+        VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_CATALOG, &catalog);
+        if (status != VEMO_OK) return status;
+        return ComputeDependencyCode(*catalog, programId, dependencyCode);
     });
 }
 

@@ -63,7 +63,7 @@ class FormatTokenizer {
         for (;;) {
             while (at_ < length_ && IsBlank(line_[at_])) ++at_;
             if (at_ < length_ && line_[at_] != '!') break;
-            length_ = ReadTextLine(stream_, line_);
+            length_ = platform::ReadTextLine(stream_, line_);
             at_ = 0;
             if (length_ == 0) return false;
         }
@@ -181,7 +181,7 @@ bool RunHeaderGrammar(FormatTokenizer& tokens, ScanResult* result) {
 
 VemoStatus ScanFormatHeader(const char* path, uint16_t* dataVersionMajor, uint8_t* dataVersionMinor,
                             uint8_t* scope, uint8_t* templateBytes) {
-    TextFile file = OpenTextFile(path);
+    platform::TextFile file = platform::OpenTextFile(path);
     if (!file) return VEMO_ERR_NOT_FMT_FILE;
     FormatTokenizer tokens(file.get());
     ScanResult result;

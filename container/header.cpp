@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kHeaderFieldsOffset = 768;
 constexpr uint32_t kHeaderLengthOffset = 788;
 constexpr size_t kVersionBlock = 252;
 constexpr size_t kTextBlock = 256;

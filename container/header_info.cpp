@@ -122,8 +122,8 @@ VemoStatus SetFileVersion(FileInfo& record, uint16_t dataVersionMajor, uint8_t d
     bool scopeFitsSet = record.userSet ? scope != 0 : scope == 0;
     if (!scopeFitsSet || programId == nullptr) return VEMO_ERR_PARAMETER;
     // The clock is read first so that a failure leaves the record as it was.
-    UtcCalendar now;
-    if (!CurrentUtcCalendar(&now)) return VEMO_ERR_SYSTEM;
+    platform::UtcCalendar now;
+    if (!platform::CurrentUtcCalendar(&now)) return VEMO_ERR_SYSTEM;
 
     record.dataVersionMajor = dataVersionMajor;
     record.dataVersionMinor = dataVersionMinor;

@@ -114,8 +114,11 @@ VemoStatus ReadOffsetTable(FileInfo& record, uint32_t reserveCount, uint32_t cou
     if (table == nullptr || !table->empty()) return VEMO_ERR_INTERNAL;
     if (!record.window || uint64_t{count} * 4 > BytesLeft(record)) return VEMO_ERR_SYSTEM;
     std::vector<uint8_t> bytes(size_t{count} * 4);
-    const VemoStatus status = CodecRead(record, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (status != VEMO_OK) return status;
+    if (count > 0) {
+        const VemoStatus status =
+            CodecRead(record, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (status != VEMO_OK) return status;
+    }
     const bool bigEndian = HasLargeHeader(record);
     OffsetTable entries(size_t{std::max(reserveCount, count)} + 1, 0);
     for (uint32_t i = 0; i < count; ++i) {

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace platform {
+
 bool CurrentUtcCalendar(UtcCalendar* calendar) {
     std::time_t now = std::time(nullptr);
     if (now == static_cast<std::time_t>(-1)) return false;
@@ -17,3 +19,5 @@ bool CurrentUtcCalendar(UtcCalendar* calendar) {
     calendar->second = static_cast<uint8_t>(fields.tm_sec);
     return true;
 }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 struct UtcCalendar {
     uint16_t year = 0;   // full year, e.g. 2024
     uint8_t month = 0;   // 1 to 12
@@ -15,3 +17,5 @@ struct UtcCalendar {
 // Takes the current time and converts it to UTC; false when the clock cannot be read or the
 // time does not convert.
 bool CurrentUtcCalendar(UtcCalendar* calendar);
+
+}  // namespace platform

@@ -2,18 +2,18 @@
 
 #include <sys/stat.h>
 
-#include <string>
+#include "platform/path.h"
+
+namespace platform {
 
 bool ReadFileStatus(const char* path, FileStatus* status) {
     if (path == nullptr || status == nullptr) return false;
-    std::string osPath = path;
-    for (char& c : osPath) {
-        if (c == '\\') c = '/';
-    }
     struct stat info {};
-    if (stat(osPath.c_str(), &info) != 0) return false;
+    if (::stat(SystemPath(path).c_str(), &info) != 0) return false;
     status->size = static_cast<uint64_t>(info.st_size);
     status->modifiedTime = static_cast<int64_t>(info.st_mtime);
     status->changedTime = static_cast<int64_t>(info.st_ctime);
     return true;
 }
+
+}  // namespace platform

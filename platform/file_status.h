@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 struct FileStatus {
     uint64_t size = 0;
     int64_t modifiedTime = 0;  // last modification, seconds since 1970-01-01 00:00 UTC
@@ -11,3 +13,5 @@ struct FileStatus {
 
 // Fills status for the file at path (links followed); false when the file cannot be examined.
 bool ReadFileStatus(const char* path, FileStatus* status);
+
+}  // namespace platform

@@ -1,14 +1,15 @@
 #include "platform/text_file.h"
 
-#include <string>
+#include "platform/file.h"
+
+namespace platform {
+
+void TextFileCloser::operator()(std::FILE* stream) const {
+    CloseFile(stream);
+}
 
 TextFile OpenTextFile(const char* path) {
-    if (path == nullptr) return nullptr;
-    std::string osPath = path;
-    for (char& c : osPath) {
-        if (c == '\\') c = '/';
-    }
-    return TextFile(std::fopen(osPath.c_str(), "rb"));
+    return TextFile(OpenFile(path, "rb"));
 }
 
 size_t ReadTextLine(std::FILE* stream, std::span<char> buffer) {
@@ -31,3 +32,5 @@ size_t ReadTextLine(std::FILE* stream, std::span<char> buffer) {
     buffer[count] = '\0';
     return count;
 }
+
+}  // namespace platform

@@ -6,15 +6,19 @@
 #include <memory>
 #include <span>
 
+namespace platform {
+
 struct TextFileCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
+    void operator()(std::FILE* stream) const;
 };
 using TextFile = std::unique_ptr<std::FILE, TextFileCloser>;
 
-// Opens the file at path for reading; null when it cannot be opened.
+// Opens the regular file at path for reading; null when it cannot be opened.
 TextFile OpenTextFile(const char* path);
 
 // Reads the next piece of a line into buffer: characters up to and including the next line
 // feed, at most buffer.size() - 1 of them, followed by a NUL. Returns the number of characters
 // read; 0 at the end of the file or on a read error.
 size_t ReadTextLine(std::FILE* stream, std::span<char> buffer);
+
+}  // namespace platform

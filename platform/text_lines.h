@@ -2,24 +2,25 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <string>
+
+#include "platform/text_file.h"
 
 namespace platform {
 
 class TextLineReader {
   public:
-    // Opens the file for reading in text mode; each backslash of the path counts as a slash.
+    // Opens the regular file for reading; each backslash of the path counts as a slash.
     explicit TextLineReader(const std::string& path);
 
-    bool IsOpen() const { return stream_.is_open(); }
+    bool IsOpen() const { return stream_ != nullptr; }
 
     // The next line without its line end ("\n" or "\r\n"), cut to its first maxLength
     // characters (the rest of that line is skipped). False at the end of the file.
     bool ReadLine(std::string* line, size_t maxLength = std::string::npos);
 
   private:
-    std::ifstream stream_;
+    TextFile stream_;
 };
 
 }  // namespace platform

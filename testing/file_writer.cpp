@@ -14,8 +14,6 @@ namespace vemo_testing {
 
 namespace {
 
-constexpr size_t kCommonFieldsOffset = 768;
-
 void StoreBigEndian(Bytes& bytes, size_t offset, uint32_t value, size_t width) {
     if (bytes.size() < offset + width) bytes.resize(offset + width, 0);
     for (size_t i = width; i-- > 0; value >>= 8) bytes[offset + i] = static_cast<uint8_t>(value);

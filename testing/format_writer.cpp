@@ -1,7 +1,10 @@
 #include "testing/format_writer.h"
 
+#include "testing/file_writer.h"
+
 #include <cctype>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 namespace vemo_testing {
@@ -103,10 +106,8 @@ std::string FormatFileText(const FormatHeaderSpec& spec) {
 }
 
 bool WriteFormatFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    auto bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return WriteFileBytes(path, std::span(bytes, text.size()));
 }
 
 }  // namespace vemo_testing

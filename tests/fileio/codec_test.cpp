@@ -159,6 +159,10 @@ TEST_F(CodecTest, OffsetTableEdgeCases) {
     EXPECT_EQ(ReadOffsetTable(record, 0, 3, &table), VEMO_OK);
     EXPECT_EQ(table.size(), 4u);
     EXPECT_EQ(ReadOffsetTable(record, 0, 1, &table), VEMO_ERR_INTERNAL);  // not empty
+    // Room reserved without stored entries reads nothing.
+    OffsetTable reserved;
+    EXPECT_EQ(ReadOffsetTable(record, 5, 0, &reserved), VEMO_OK);
+    EXPECT_EQ(reserved.size(), 6u);
     EXPECT_EQ(WriteOffsetTable(record, 0, nullptr), VEMO_OK);
     EXPECT_EQ(WriteOffsetTable(record, 1, nullptr), VEMO_ERR_INTERNAL);
     EXPECT_EQ(WriteOffsetTable(record, 4, &table), VEMO_ERR_INTERNAL);  // only 3 entries

@@ -4,12 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "catalog/format_header.h"
+#include "testing/file_writer.h"
 #include "testing/format_writer.h"
 
 namespace {
@@ -25,21 +23,13 @@ constexpr Template kTemplate = {0x9A, 0x00, 0x0C, 0x50, 0xFE, 0x03, 0x04, 0xB7};
 
 class FormatHeaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vemo32r_fmt_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
     std::string Write(const std::string& text) {
-        std::string path = (directory_ / "DEVICE.FMT").string();
+        std::string path = temp_.File("DEVICE.FMT");
         EXPECT_TRUE(WriteFormatFile(path, text));
         return path;
     }
 
-    std::filesystem::path directory_;
+    vemo_testing::TempDir temp_;
 };
 
 struct ScanOutputs {
@@ -172,9 +162,9 @@ TEST_F(FormatHeaderTest, LongLinesArriveInReadsOf255Characters) {
 
 TEST_F(FormatHeaderTest, MissingFileAndNullOutputs) {
     ScanOutputs out;
-    EXPECT_EQ(Scan((directory_ / "ABSENT.FMT").string(), &out), VEMO_ERR_NOT_FMT_FILE);
+    EXPECT_EQ(Scan(temp_.File("ABSENT.FMT"), &out), VEMO_ERR_NOT_FMT_FILE);
     EXPECT_EQ(ScanFormatHeader(nullptr, nullptr, nullptr, nullptr, nullptr), VEMO_ERR_NOT_FMT_FILE);
-    EXPECT_EQ(ScanFormatHeader(directory_.string().c_str(), nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(ScanFormatHeader(temp_.Path().c_str(), nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_NOT_FMT_FILE);
     std::string path = Write(FormatFileText({.scope = 6}));
     EXPECT_EQ(ScanFormatHeader(path.c_str(), nullptr, nullptr, nullptr, nullptr), VEMO_OK);

@@ -1,0 +1,290 @@
+// Exported functions of type trees: construction, walking, details, grafting, value overrides.
+// Each checks its arguments, validates the tree handle, then calls the type tree code.
+#include "api/guard.h"
+#include "core/status_text.h"
+#include "types/type_tree.h"
+
+namespace {
+
+// Validates the handle and runs body on its tree, inside the exception guard.
+template <typename Body>
+VemoStatus WithTree(TypeTreeHandle handle, Body&& body) {
+    return Guarded([&] {
+        TypeTree* tree = nullptr;
+        VemoStatus status = ValidateTypeTree(handle, &tree);
+        return status != VEMO_OK ? status : body(*tree);
+    });
+}
+
+template <typename T, typename V>
+void Deliver(T* output, V value) {
+    if (output != nullptr) *output = static_cast<T>(value);
+}
+
+uint8_t Low8(uint32_t value) {
+    return static_cast<uint8_t>(value);
+}
+uint16_t Low16(uint32_t value) {
+    return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Construction ----
+
+VEMO_API VemoStatus VemoNewTypeTreeNode(uint32_t type, const char* name, uint32_t infoByte1,
+                                        uint32_t infoValue1, uint32_t infoByte2,
+                                        uint32_t infoValue2, uint32_t infoByte3,
+                                        uint32_t infoValue3, TypeTreeHandle* tree) {
+    return Guarded([&] {
+        if (tree == nullptr) return VEMO_ERR_PARAMETER;
+        TypeTree* record = nullptr;
+        VemoStatus status = VEMO_OK;
+        if (*tree == nullptr) {
+            // The new tree stays in the caller's variable even if the node is refused.
+            status = RegisterTypeTree(&record);
+            *tree = HandleOf(record);
+        } else {
+            status = ValidateTypeTree(*tree, &record);
+        }
+        if (status != VEMO_OK) return status;
+        NodeInfo info{Low8(infoByte1), Low8(infoByte2), Low8(infoByte3),
+                      infoValue1,      infoValue2,      infoValue3};
+        return AddTypeNode(*record, type, name, info);
+    });
+}
+
+VEMO_API VemoStatus VemoSetScalarDetails(TypeTreeHandle tree, int32_t minimum, int32_t maximum,
+                                         uint32_t factorA, uint32_t factorB, uint32_t factorC) {
+    return WithTree(tree, [&](TypeTree& t) {
+        return SetScalarDetails(t, minimum, maximum, Low16(factorA), Low16(factorB),
+                                Low16(factorC));
+    });
+}
+
+VEMO_API VemoStatus VemoSetScalarInvalidValue(TypeTreeHandle tree, uint32_t invalidValue) {
+    return WithTree(tree, [&](TypeTree& t) { return SetScalarInvalidValue(t, invalidValue); });
+}
+
+VEMO_API VemoStatus VemoSetFloatDetails(TypeTreeHandle tree, float minimum, float maximum) {
+    return WithTree(tree, [&](TypeTree& t) { return SetFloatDetails(t, minimum, maximum); });
+}
+
+VEMO_API VemoStatus VemoSetDoubleFloatDetails(TypeTreeHandle tree, double minimum, double maximum) {
+    return WithTree(tree, [&](TypeTree& t) { return SetDoubleFloatDetails(t, minimum, maximum); });
+}
+
+VEMO_API VemoStatus VemoSetBitfieldDetails(TypeTreeHandle tree, uint32_t width, uint32_t bitOffset,
+                                           uint32_t isSigned, int32_t minimum, int32_t maximum,
+                                           uint32_t factorA, uint32_t factorB, uint32_t factorC) {
+    return WithTree(tree, [&](TypeTree& t) {
+        return SetBitfieldDetails(t, Low8(width), Low8(bitOffset), isSigned != 0, minimum, maximum,
+                                  Low16(factorA), Low16(factorB), Low16(factorC));
+    });
+}
+
+VEMO_API VemoStatus VemoSetEnumDetails(TypeTreeHandle tree, uint32_t enumByte, uint32_t enumWord,
+                                       int32_t minimum, int32_t maximum) {
+    return WithTree(tree, [&](TypeTree& t) {
+        return SetEnumDetails(t, Low8(enumByte), Low16(enumWord), minimum, maximum);
+    });
+}
+
+VEMO_API VemoStatus VemoSetArrayDetails(TypeTreeHandle tree, uint32_t count) {
+    return WithTree(tree, [&](TypeTree& t) { return SetArrayDetails(t, Low16(count)); });
+}
+
+VEMO_API VemoStatus VemoSetStructUnionDetails(TypeTreeHandle tree, uint32_t memberCount) {
+    return WithTree(tree,
+                    [&](TypeTree& t) { return SetStructUnionDetails(t, Low16(memberCount)); });
+}
+
+VEMO_API VemoStatus VemoSetReferenceDetails(TypeTreeHandle tree, uint32_t refScope,
+                                            uint32_t refNvtIndex, uint32_t size) {
+    return WithTree(tree, [&](TypeTree& t) {
+        return SetReferenceDetails(t, Low8(refScope), Low16(refNvtIndex), Low16(size));
+    });
+}
+
+VEMO_API VemoStatus VemoFreeTypeTree(TypeTreeHandle tree) {
+    return WithTree(tree, [&](TypeTree& t) {
+        TypeTree* released = &t;
+        ReleaseTypeTree(&released);
+        return VEMO_OK;
+    });
+}
+
+// ---- Walking ----
+
+VEMO_API VemoStatus VemoScanTypeTree(TypeTreeHandle tree, uint16_t* rootSize,
+                                     uint32_t* hasReferences) {
+    return WithTree(tree, [&](TypeTree& t) {
+        bool references = false;
+        VemoStatus status = StartWalk(t, rootSize, &references);
+        if (status == VEMO_OK) Deliver(hasReferences, references ? 1 : 0);
+        return status;
+    });
+}
+
+VEMO_API VemoStatus VemoReadTypeTreeNode(TypeTreeHandle tree, uint32_t* type, uint16_t* offset,
+                                         uint16_t* size, char* name, uint16_t* nameLength,
+                                         uint8_t* infoByte1, uint32_t* infoValue1,
+                                         uint8_t* infoByte2, uint32_t* infoValue2,
+                                         uint8_t* infoByte3, uint32_t* infoValue3) {
+    return WithTree(tree, [&](TypeTree& t) {
+        // A name buffer without its length is refused before the walk moves on.
+        if (name != nullptr && nameLength == nullptr) return VEMO_ERR_PARAMETER;
+        VemoStatus status = NavigateStep(t);
+        if (status != VEMO_OK) return status;
+        const TypeNode& node = *t.cursor;
+        Deliver(type, node.type);
+        Deliver(offset, ReportedOffset(t, node));
+        Deliver(size, node.size);
+        Deliver(infoByte1, node.infoByte1);
+        Deliver(infoValue1, node.infoValue1);
+        Deliver(infoByte2, node.infoByte2);
+        Deliver(infoValue2, node.infoValue2);
+        Deliver(infoByte3, node.infoByte3);
+        Deliver(infoValue3, node.infoValue3);
+        if (name != nullptr) status = CopyTextOut(name, nameLength, ReportedName(node).c_str());
+        return status == VEMO_OK ? VEMO_ERR_INCOMPLETE : status;
+    });
+}
+
+VEMO_API VemoStatus VemoFindTypeTreeNode(TypeTreeHandle tree, uint32_t fromCurrent,
+                                         const char* path) {
+    return WithTree(tree, [&](TypeTree& t) { return FindTypeTreeNode(t, fromCurrent != 0, path); });
+}
+
+// ---- Details of the current node ----
+
+VEMO_API VemoStatus VemoGetScalarDetails(TypeTreeHandle tree, int32_t* minimum, int32_t* maximum,
+                                         uint16_t* factorA, uint16_t* factorB, uint16_t* factorC) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsScalarCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(minimum, node->minimum);
+        Deliver(maximum, node->maximum);
+        Deliver(factorA, node->factorA);
+        Deliver(factorB, node->factorB);
+        Deliver(factorC, node->factorC);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetScalarInvalidValue(TypeTreeHandle tree, uint8_t* invalidValueSet,
+                                              uint32_t* invalidValue) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsScalarCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        if (invalidValueSet != nullptr) {
+            *invalidValueSet = node->invalidValueSet ? 1 : 0;
+            if (node->invalidValueSet) Deliver(invalidValue, node->invalidValue);
+        }
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetFloatDetails(TypeTreeHandle tree, float* minimum, float* maximum) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsFloatCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(minimum, node->floatMinimum);
+        Deliver(maximum, node->floatMaximum);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetDoubleFloatDetails(TypeTreeHandle tree, double* minimum,
+                                              double* maximum) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsDoubleFloatCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(minimum, node->doubleMinimum);
+        Deliver(maximum, node->doubleMaximum);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetBitfieldDetails(TypeTreeHandle tree, uint8_t* width, uint8_t* bitOffset,
+                                           uint32_t* isSigned, int32_t* minimum, int32_t* maximum,
+                                           uint16_t* factorA, uint16_t* factorB,
+                                           uint16_t* factorC) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsBitfieldCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(width, node->width);
+        Deliver(bitOffset, node->bitOffset);
+        Deliver(isSigned, node->isSigned ? 1 : 0);
+        Deliver(minimum, node->minimum);
+        Deliver(maximum, node->maximum);
+        Deliver(factorA, node->factorA);
+        Deliver(factorB, node->factorB);
+        Deliver(factorC, node->factorC);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetEnumDetails(TypeTreeHandle tree, uint8_t* enumByte, uint16_t* enumWord,
+                                       int32_t* minimum, int32_t* maximum) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsEnumCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(enumByte, node->enumByte);
+        Deliver(enumWord, node->enumWord);
+        Deliver(minimum, node->minimum);
+        Deliver(maximum, node->maximum);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetArrayDetails(TypeTreeHandle tree, uint32_t expand, uint16_t* count) {
+    return WithTree(tree, [&](TypeTree& t) { return SetArrayExpansion(t, expand != 0, count); });
+}
+
+VEMO_API VemoStatus VemoGetStructUnionDetails(TypeTreeHandle tree, uint16_t* memberCount) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsStructOrUnionCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(memberCount, node->memberCount);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refScope,
+                                            uint16_t* refNvtIndex) {
+    return WithTree(tree, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, IsReferenceCode);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        Deliver(refScope, node->refScope);
+        Deliver(refNvtIndex, node->refNvtIndex);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
+// ---- References and value overrides ----
+
+VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtree) {
+    return WithTree(tree, [&](TypeTree& t) {
+        TypeTree* grafted = nullptr;
+        VemoStatus status = ValidateTypeTree(subtree, &grafted);
+        return status != VEMO_OK ? status : GraftReference(t, &grafted);
+    });
+}
+
+VEMO_API VemoStatus VemoApplyValOverrideEx(TypeTreeHandle tree, const uint8_t* minimumImage,
+                                           const uint8_t* maximumImage,
+                                           const uint8_t* invalidImage) {
+    return WithTree(tree, [&](TypeTree& t) {
+        return ApplyValueOverride(t, minimumImage, maximumImage, invalidImage);
+    });
+}
+
+VEMO_API VemoStatus VemoApplyValOverride(TypeTreeHandle tree, const uint8_t* minimumImage,
+                                         const uint8_t* maximumImage) {
+    return VemoApplyValOverrideEx(tree, minimumImage, maximumImage, nullptr);
+}
+
+}  // extern "C"
