@@ -114,9 +114,14 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
         FileInfo* record = nullptr;
         VemoStatus status = CatalogRecord(handle, false, &record);
         if (status != VEMO_OK) return status;
-        const FileEntryOutputs outputs{scope,    programIdTemplate, directoryNumber,
-                                       dataVersionMajor, dataVersionMinor, locale,
-                                       buffer,   length};
+        const FileEntryOutputs outputs{scope,
+                                       programIdTemplate,
+                                       directoryNumber,
+                                       dataVersionMajor,
+                                       dataVersionMinor,
+                                       locale,
+                                       buffer,
+                                       length};
         return GetFileEntry(*record, kind, index & 0xFFFF, outputs);
     });
 }

@@ -41,8 +41,8 @@ constexpr size_t kCatalogListCount = 5;
 // working copy beside it, which takes the catalog's place when it is written back. The lock
 // held on the catalog file keeps other writers out meanwhile.
 struct CatalogReplacement {
-    std::string catalogPath;          // the catalog file (links resolved)
-    std::string workingPath;          // the working copy beside it
+    std::string catalogPath;           // the catalog file (links resolved)
+    std::string workingPath;           // the working copy beside it
     std::unique_ptr<WindowFile> lock;  // the catalog file, opened for writing: holds the lock
     bool createdCatalog = false;       // the catalog file was created empty by this open
     bool replaced = false;             // the working copy has taken the catalog's place

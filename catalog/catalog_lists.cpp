@@ -55,8 +55,8 @@ VemoStatus ReadResourceFields(const char* path, FileRecordFields* fields) {
     fields->scope = file->scope;
     fields->programIdTemplate = file->programId;
     if (fields->kind == VEMO_FILE_LANGUAGE) {
-        status = VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(file), &fields->locale,
-                                     nullptr);
+        status =
+            VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(file), &fields->locale, nullptr);
     }
     const VemoStatus closed = CloseFileInfo(file);
     return status != VEMO_OK ? status : closed;

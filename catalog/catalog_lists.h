@@ -19,8 +19,7 @@ VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNu
 
 // One pass over a file list: keeps the entries whose directory number equals directoryNumber
 // (keep false) or differs from it (keep true), in their order.
-VemoStatus DropFileEntries(FileInfo& record, OffsetList& list, bool keep,
-                           uint16_t directoryNumber);
+VemoStatus DropFileEntries(FileInfo& record, OffsetList& list, bool keep, uint16_t directoryNumber);
 
 // Copies the stored path of the directory at the 1-based position.
 VemoStatus GetDirectoryPath(FileInfo& record, uint32_t index, char* buffer, uint16_t* length);

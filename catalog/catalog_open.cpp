@@ -25,8 +25,7 @@ VemoStatus SetNewCatalogHeader(FileInfo& record) {
                               noProgramId);
 }
 
-VemoStatus CreateCatalog(FileInfo& record, const std::string& catalogPath,
-                         const char* directory) {
+VemoStatus CreateCatalog(FileInfo& record, const std::string& catalogPath, const char* directory) {
     VemoStatus status = CreateWorkingCopy(record, catalogPath);
     if (status == VEMO_OK) status = InitCatalogBody(record);
     if (status != VEMO_OK) return status;

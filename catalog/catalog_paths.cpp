@@ -2,7 +2,10 @@
 
 namespace {
 
-char LowerAscii(char c) {
+// A character as paths compare it: letters in lower case, and "\" as "/", since both name the
+// same separator.
+char Folded(char c) {
+    if (c == '\\') return '/';
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -23,7 +26,7 @@ std::string CatalogFilePath(const std::string& directory) {
 bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (Folded(a[i]) != Folded(b[i])) return false;
     }
     return true;
 }

@@ -15,5 +15,6 @@ std::string NormaliseDirectory(const std::string& directory);
 // The path of the catalog file in the directory.
 std::string CatalogFilePath(const std::string& directory);
 
-// Equality of two paths without regard to ASCII letter case.
+// Equality of two paths without regard to ASCII letter case; "\" and "/" count as the same
+// separator.
 bool SamePathIgnoringCase(const std::string& a, const std::string& b);

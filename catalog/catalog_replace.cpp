@@ -74,8 +74,8 @@ VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
     // place; the record keeps the lock as its window, which the close drops without writing.
     bool done = WindowClose(std::move(record.window), 0) && status == VEMO_OK;
     if (done) {
-        done = platform::ReplaceFile(replacement.workingPath.c_str(),
-                                     replacement.catalogPath.c_str());
+        done =
+            platform::ReplaceFile(replacement.workingPath.c_str(), replacement.catalogPath.c_str());
     }
     replacement.replaced = done;
     if (!done) DiscardCreatedCatalog(replacement);

@@ -59,8 +59,8 @@ VemoStatus BestInList(FileInfo& record, const OffsetList& list, const uint8_t* p
         if (status != VEMO_OK) return status;
         if (matchLocale && fields.locale != locale) continue;
         if (scope != kAnyScope && fields.scope != scope) continue;
-        if (scope == kAnyScope && (fields.scope > kHighestScope ||
-                                   (*found != 0 && fields.scope <= best->scope))) {
+        if (scope == kAnyScope &&
+            (fields.scope > kHighestScope || (*found != 0 && fields.scope <= best->scope))) {
             continue;
         }
         if (MatchProgramId(fields.scope, fields.programIdTemplate.data(), programId) != VEMO_OK) {
@@ -109,8 +109,8 @@ VemoStatus MatchProgramId(uint32_t scope, const uint8_t* programIdTemplate,
     return ScopeMatches(level, programIdTemplate, programId) ? VEMO_OK : VEMO_ERR_NOT_FOUND;
 }
 
-VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t scope,
-                         uint32_t kind, uint32_t locale, const SearchOutputs& outputs) {
+VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t scope, uint32_t kind,
+                         uint32_t locale, const SearchOutputs& outputs) {
     const uint8_t level = static_cast<uint8_t>(scope);
     VemoStatus status = CheckSearchArguments(programId, level, kind, outputs);
     if (status != VEMO_OK) return status;
@@ -123,8 +123,8 @@ VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t sc
         uint32_t found = 0;
         FileRecordFields best;
         if (status == VEMO_OK) {
-            status = BestInList(record, *list, programId, level, kind == VEMO_FILE_LANGUAGE,
-                                locale, &found, &best);
+            status = BestInList(record, *list, programId, level, kind == VEMO_FILE_LANGUAGE, locale,
+                                &found, &best);
         }
         if (status != VEMO_OK) return status;
         if (found != 0) return DeliverFound(record, found, best, outputs);

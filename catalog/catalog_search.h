@@ -22,5 +22,5 @@ struct SearchOutputs {
 // Finds the file that applies to the program ID: kind first (language, type, FPT, format when
 // kind is 0), then scope (most specific first when scope is 255), then list position. Checks
 // its arguments and refuses a stale catalog before anything is read.
-VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t scope,
-                         uint32_t kind, uint32_t locale, const SearchOutputs& outputs);
+VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t scope, uint32_t kind,
+                         uint32_t locale, const SearchOutputs& outputs);

@@ -71,7 +71,8 @@ bool RemoveFile(const char* path) {
 }
 
 bool StreamIsFileAt(std::FILE* stream, const char* path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     if (stream == nullptr || ::fstat(::fileno(stream), &open) != 0) return false;
     if (::stat(SystemPath(path).c_str(), &named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;

@@ -31,7 +31,8 @@ FileImage CatalogImage(const CatalogDescription& description, CatalogLayout* lay
     CatalogLayout local;
     CatalogLayout& places = layout != nullptr ? *layout : local;
     std::array<std::vector<const CatalogFileEntry*>, 5> lists;
-    for (const CatalogFileEntry& entry : description.files) lists[ListOf(entry.kind)].push_back(&entry);
+    for (const CatalogFileEntry& entry : description.files)
+        lists[ListOf(entry.kind)].push_back(&entry);
 
     FileImage image(kCatalogKind, description.formatVersion);
     HeaderFields& header = image.Header();

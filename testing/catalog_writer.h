@@ -35,8 +35,8 @@ struct CatalogDescription {
 
 // Where the parts of a built catalog lie (absolute file offsets).
 struct CatalogLayout {
-    size_t countsOffset = 0;                 // the stale byte; the five counts follow
-    std::array<size_t, 5> tableOffsets{};    // offset table of each list
+    size_t countsOffset = 0;                       // the stale byte; the five counts follow
+    std::array<size_t, 5> tableOffsets{};          // offset table of each list
     std::array<std::vector<uint32_t>, 5> records;  // record offsets per list (0: directories)
 };
 

@@ -152,7 +152,7 @@ TEST_F(FileOpenTest, MinimumDataVersionComparesTheMajorPart) {
 }
 
 TEST_F(FileOpenTest, CrcChecksOnRequest) {
-    FileImage image = SmallFile(VEMO_FILE_LANGUAGE, 2);
+    FileImage image = OpenableFile(VEMO_FILE_LANGUAGE, 2);
     image.CorruptHeaderCrc();
     const std::string path = Make("bad.res", image.Build());
     EXPECT_EQ(Open(path, VEMO_FILE_LANGUAGE, 0, 1), VEMO_ERR_CRC);

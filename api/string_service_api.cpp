@@ -1,0 +1,57 @@
+// Exported functions of the string service.
+#include "api/guard.h"
+#include "strings/string_service.h"
+
+extern "C" {
+
+VEMO_API VemoStatus VemoStartStringService(uint32_t locale, const char* catalogDirectory,
+                                           StringServiceHandle* service) {
+    return Guarded([&] {
+        if (service == nullptr) return VEMO_ERR_PARAMETER;
+        *service = nullptr;
+        StringService* started = nullptr;
+        const VemoStatus status = StartStringService(locale, catalogDirectory, &started);
+        if (status == VEMO_OK) *service = reinterpret_cast<StringServiceHandle>(started);
+        return status;
+    });
+}
+
+VEMO_API VemoStatus VemoAddStringServiceLocale(StringServiceHandle service, uint32_t locale) {
+    return Guarded([&] {
+        if (service == nullptr) return VEMO_ERR_PARAMETER;
+        StringService* record = nullptr;
+        const VemoStatus status = ValidateStringService(service, &record);
+        if (status != VEMO_OK) return status;
+        return AddStringServiceLocale(*record, locale);
+    });
+}
+
+VEMO_API VemoStatus VemoStringServiceRequest(StringServiceHandle service, const uint8_t* programId,
+                                             uint32_t scope, uint32_t index, char* buffer,
+                                             uint16_t* length) {
+    return Guarded([&] {
+        const uint8_t scopeValue = static_cast<uint8_t>(scope);
+        if (buffer == nullptr || length == nullptr || *length < 2 || service == nullptr ||
+            programId == nullptr || scopeValue > VEMO_SCOPE_MODEL || index == 0) {
+            return VEMO_ERR_PARAMETER;
+        }
+        StringService* record = nullptr;
+        const VemoStatus status = ValidateStringService(service, &record);
+        if (status != VEMO_OK) return status;
+        return StringServiceRequest(*record, programId, scopeValue, index, buffer, length);
+    });
+}
+
+VEMO_API VemoStatus VemoStopStringService(StringServiceHandle* service) {
+    return Guarded([&] {
+        if (service == nullptr) return VEMO_ERR_PARAMETER;
+        const StringServiceHandle handle = *service;
+        *service = nullptr;
+        StringService* record = nullptr;
+        const VemoStatus status = UnlinkStringService(handle, &record);
+        if (status != VEMO_OK) return status;
+        return DestroyStringService(record);
+    });
+}
+
+}  // extern "C"

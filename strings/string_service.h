@@ -1,0 +1,64 @@
+// The string service: hands out the strings of a device in the caller's preferred languages,
+// finding the language files through a catalog and keeping files and texts cached.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vemo32r.h"
+
+constexpr uint32_t kStringServiceMagic = 0x5E25;
+constexpr size_t kMaxCachedFiles = 10;
+constexpr size_t kMaxCachedStrings = 50;
+
+// An open language file and the key under which the catalog search found it.
+struct FileCacheEntry {
+    FileInfoHandle file = nullptr;  // owned: closed when evicted or when the service stops
+    std::array<uint8_t, 8> programId{};
+    uint8_t scope = 0;
+    uint32_t locale = 0;
+};
+
+// A text read earlier, keyed by the file it came from and its string index.
+struct StringCacheEntry {
+    std::string text;
+    FileInfoHandle file = nullptr;  // part of the key only
+    uint32_t index = 0;
+};
+
+// The record behind a StringServiceHandle. Positions in the caches run from the front; a hit
+// moves an entry one place forward, and the newest entry is at the back.
+struct StringService {
+    uint32_t magic = 0;
+    StringService* next = nullptr;     // next service in the registry
+    FileInfoHandle catalog = nullptr;  // owned
+    std::vector<uint32_t> locales;     // preferred locales in the order they were added
+    bool hasDefaultLocale = false;     // VEMO_LOCALE_DEFAULT is among them
+    std::vector<FileCacheEntry> files;
+    std::vector<StringCacheEntry> strings;
+};
+
+// The registry of running services, newest first.
+void RegisterStringService(StringService* service);
+// Finds the handle in the registry, checks it, and moves it to the front.
+VemoStatus ValidateStringService(const void* handle, StringService** service);
+// Takes the service out of the registry; VEMO_ERR_STRING_SERVICE when it is not there.
+VemoStatus UnlinkStringService(const void* handle, StringService** service);
+
+VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
+                              StringService** started);
+VemoStatus AddStringServiceLocale(StringService& service, uint32_t locale);
+// Answers a request whose arguments were checked; see the fallback order in the source.
+VemoStatus StringServiceRequest(StringService& service, const uint8_t* programId, uint8_t scope,
+                                uint32_t index, char* buffer, uint16_t* length);
+// Closes the catalog and every cached file and frees the (unlinked) service; the first
+// failure of a close is the result.
+VemoStatus DestroyStringService(StringService* service);
+
+// One attempt at one string in one locale, through the caches. VEMO_ERR_NOT_FOUND means the
+// request goes on to its next attempt.
+VemoStatus LookupServiceString(StringService& service, const uint8_t* programId, uint8_t scope,
+                               uint32_t locale, uint32_t index, uint16_t capacity, char* buffer,
+                               uint16_t* delivered);

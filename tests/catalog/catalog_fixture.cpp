@@ -1,0 +1,157 @@
+#include "tests/catalog/catalog_fixture.h"
+
+#include <filesystem>
+
+namespace catalog_test {
+
+using namespace vemo_testing;
+
+namespace {
+
+void ApplyVersion(FileImage& image, const ResourceSpec& spec) {
+    image.Header().dataVersionMajor = spec.dataVersionMajor;
+    image.Header().dataVersionMinor = spec.dataVersionMinor;
+}
+
+}  // namespace
+
+uint32_t BigEndian(const Bytes& bytes, size_t offset, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value = value << 8 | bytes.at(offset + i);
+    return value;
+}
+
+void CatalogTest::TearDown() {
+    for (FileInfoHandle handle : open_) VemoCloseFile(handle);
+    open_.clear();
+}
+
+std::string CatalogTest::Dir(const std::string& name) const {
+    std::filesystem::create_directories(temp_.Path() + "/" + name);
+    return temp_.Path() + "/" + name + "/";
+}
+
+std::string CatalogTest::WriteLanguage(const std::string& path, const ResourceSpec& spec) const {
+    LanguageFile file;
+    file.formatVersion = spec.formatVersion != 0 ? spec.formatVersion : 2;
+    file.userSet = spec.scope != 0;
+    file.scope = spec.scope;
+    file.programId = spec.programId;
+    file.locale = spec.locale;
+    file.dataVersionMajor = spec.dataVersionMajor;
+    file.dataVersionMinor = spec.dataVersionMinor;
+    file.strings = {Text("first"), Text("second")};
+    EXPECT_TRUE(WriteLanguageFile(path, file));
+    return path;
+}
+
+std::string CatalogTest::WriteType(const std::string& path, const ResourceSpec& spec) const {
+    FileImage image(VEMO_FILE_TYPE, spec.formatVersion != 0 ? spec.formatVersion : 3);
+    image.Header().userSet = spec.scope != 0;
+    image.Header().scope = spec.scope;
+    image.Header().programId = spec.programId;
+    ApplyVersion(image, spec);
+    image.EndHeaderRegion();
+    image.BeginData();
+    EXPECT_TRUE(WriteFileBytes(path, image.Build()));
+    return path;
+}
+
+std::string CatalogTest::WriteFpt(const std::string& path, const ResourceSpec& spec) const {
+    FptFile file;
+    if (spec.formatVersion != 0) file.formatVersion = spec.formatVersion;
+    file.userSet = spec.scope != 0;
+    file.scope = spec.scope;
+    file.programId = spec.programId;
+    FptProfile lamp;
+    lamp.key = 3;
+    lamp.name = "Lamp";
+    file.entries.push_back(lamp);
+    FileImage image = BuildFptImage(file);
+    ApplyVersion(image, spec);
+    EXPECT_TRUE(WriteFileBytes(path, image.Build()));
+    return path;
+}
+
+std::string CatalogTest::WriteFormat(const std::string& path, const ResourceSpec& spec) const {
+    FormatHeaderSpec format;
+    format.programTemplate = spec.programId;
+    format.scope = spec.scope;
+    EXPECT_TRUE(WriteFormatFile(path, format));
+    return path;
+}
+
+std::string CatalogTest::WriteText(const std::string& path, const std::string& text) const {
+    EXPECT_TRUE(WriteFormatFile(path, text));
+    return path;
+}
+
+VemoStatus CatalogTest::Open(const std::string& directory, bool readOnly, FileInfoHandle* handle) {
+    VemoStatus status = VemoOpenCatalog(directory.c_str(), readOnly ? 1 : 0, handle);
+    if (status == VEMO_OK) open_.push_back(*handle);
+    return status;
+}
+
+FileInfoHandle CatalogTest::OpenOk(const std::string& directory, bool readOnly) {
+    FileInfoHandle handle = nullptr;
+    EXPECT_EQ(Open(directory, readOnly, &handle), VEMO_OK) << directory;
+    return handle;
+}
+
+VemoStatus CatalogTest::Close(FileInfoHandle handle) {
+    std::erase(open_, handle);
+    return VemoCloseCatalog(handle);
+}
+
+std::array<uint16_t, 5> CatalogTest::Counts(FileInfoHandle handle) const {
+    std::array<uint16_t, 5> counts{};
+    EXPECT_EQ(VemoGetCatalogInfo(handle, nullptr, &counts[0], &counts[1], &counts[2], &counts[3],
+                                 &counts[4]),
+              VEMO_OK);
+    return counts;
+}
+
+uint32_t CatalogTest::Stale(FileInfoHandle handle) const {
+    uint32_t stale = 99;
+    EXPECT_EQ(VemoGetCatalogInfo(handle, &stale, nullptr, nullptr, nullptr, nullptr, nullptr),
+              VEMO_OK);
+    return stale;
+}
+
+std::vector<std::string> CatalogTest::Directories(FileInfoHandle handle) const {
+    std::vector<std::string> paths;
+    for (uint32_t i = 1; i <= Counts(handle)[0]; ++i) {
+        char buffer[300];
+        uint16_t length = sizeof buffer;
+        EXPECT_EQ(VemoCatalogGetDir(handle, i, buffer, &length), VEMO_OK);
+        paths.emplace_back(buffer);
+    }
+    return paths;
+}
+
+std::vector<Entry> CatalogTest::Files(FileInfoHandle handle, uint32_t kind) const {
+    std::vector<Entry> entries;
+    for (uint32_t i = 1; i <= Counts(handle)[kind - 1]; ++i) {
+        Entry entry;
+        uint8_t* copy = nullptr;
+        char buffer[300];
+        uint16_t length = sizeof buffer;
+        EXPECT_EQ(VemoCatalogGetFile(handle, kind, i, &entry.scope, &copy, &entry.directoryNumber,
+                                     &entry.dataVersionMajor, &entry.dataVersionMinor,
+                                     &entry.locale, buffer, &length),
+                  VEMO_OK);
+        if (copy != nullptr) std::copy(copy, copy + 8, entry.programIdTemplate.begin());
+        VemoFreeByteArray(copy);
+        entry.path = buffer;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<std::string> CatalogTest::FilePaths(FileInfoHandle handle, uint32_t kind) const {
+    std::vector<std::string> paths;
+    for (const Entry& entry : Files(handle, kind)) paths.push_back(entry.path);
+    return paths;
+}
+
+}  // namespace catalog_test
