@@ -112,6 +112,7 @@ VemoStatus FetchAndGraft(Resolution& run, TypeTree& tree, FileInfo& file, const 
     size_t nodes = subtree->nodes.size();
     if (nodes > kMaxGraftedNodes - run.graftedNodes) return VEMO_ERR_SYSTEM;
 
+    // The reference goes with the graft; should the graft fail, the resolution ends anyway.
     run.origins.Forget(tree.cursor);
     TypeTree* consumed = subtree.get();
     status = GraftReference(tree, &consumed);
