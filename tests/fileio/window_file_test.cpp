@@ -158,6 +158,16 @@ TEST_F(WindowFileTest, ReadsStopAtTheLogicalEnd) {
     EXPECT_EQ(bytes[4], 0);
     EXPECT_EQ(bytes[7], 0);
 
+    // The same for a read too large for the window.
+    auto small = WindowOpen(MakeFile(Pattern(100)).c_str(), "rb", 16, 1, 1, 1);
+    ASSERT_TRUE(small);
+    Bytes large(40, 0xCC);
+    WindowSeek(*small, 80);
+    EXPECT_EQ(WindowRead(*small, large.data(), 40), 20u);
+    EXPECT_EQ(large[19], 99);
+    EXPECT_EQ(large[20], 0);
+    EXPECT_EQ(large[39], 0);
+
     WindowSeek(*window, 100);
     EXPECT_EQ(WindowRead(*window, bytes, 1), 0u);
     WindowSeek(*window, 0xFFFFFFF0);
