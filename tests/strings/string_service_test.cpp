@@ -192,6 +192,26 @@ TEST_F(StringServiceTest, BuiltInTextsByCapacity) {
     }
 }
 
+TEST_F(StringServiceTest, TildeTextIsNotDeliveredEvenInPart) {
+    std::filesystem::remove(catalogDir_ + "/std.eng");
+    std::filesystem::remove(catalogDir_ + "/std.deu");
+    // The mark within the part that fits the buffer, and beyond it.
+    Write("marks.deu", Strings(kGerman, {{1, "ab~cdefghijklmn"}, {2, "abcdefghijklmn~"}},
+                               VEMO_SCOPE_MODEL, Device(9)));
+    Start(kGerman);
+    for (uint32_t index : {1u, 2u}) {
+        for (uint16_t capacity : {5, 12, 16}) {
+            std::string text;
+            uint16_t length = 0;
+            EXPECT_EQ(Request(VEMO_SCOPE_MODEL, index, &text, &length, capacity, Device(9)),
+                      VEMO_ERR_NOT_FOUND)
+                << index << " " << capacity;
+            EXPECT_EQ(text, capacity < 12 ? "?" : "unavailable") << index << " " << capacity;
+        }
+    }
+    EXPECT_TRUE(Record().strings.empty());
+}
+
 TEST_F(StringServiceTest, TruncationEndsTheRequestWithLengthUnchanged) {
     Start(kGerman);
     for (int round = 0; round < 2; ++round) {  // read from the file, then from the text cache
