@@ -11,9 +11,9 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -41,21 +41,23 @@ struct Options {
 // ---- Texts ----
 
 std::string StatusText(VemoStatus status) {
-    char text[160];
+    char text[160] = "";
     uint16_t length = sizeof text;
-    VemoStatus rendered = VemoGetZOTAPIErrorString(status, text, &length);
-    if (rendered != VEMO_OK && rendered != VEMO_ERR_TRUNCATED)
-        return "status " + std::to_string(status);
+    VemoGetZOTAPIErrorString(status, text, &length);  // every text fits
     return text;
 }
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-    char text[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
     va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
     return text;
 }
 
@@ -105,60 +107,35 @@ std::string LocaleText(uint32_t locale) {
 }
 
 const char* ScopeName(uint32_t scope) {
-    switch (scope) {
-        case VEMO_SCOPE_STANDARD:
-            return "standard";
-        case VEMO_SCOPE_CLASS:
-            return "device class";
-        case VEMO_SCOPE_CLASS_SUBCLASS:
-            return "device class and subclass";
-        case VEMO_SCOPE_MANUFACTURER:
-            return "manufacturer";
-        case VEMO_SCOPE_MANUFACTURER_CLASS:
-            return "manufacturer and device class";
-        case VEMO_SCOPE_MANUFACTURER_CLASS_SUBCLASS:
-            return "manufacturer, device class, subclass";
-        case VEMO_SCOPE_MODEL:
-            return "model";
-        default:
-            return "unknown";
-    }
+    static const char* const names[] = {"standard",
+                                        "device class",
+                                        "device class and subclass",
+                                        "manufacturer",
+                                        "manufacturer and device class",
+                                        "manufacturer, device class and subclass",
+                                        "model"};
+    return scope < std::size(names) ? names[scope] : "unknown";
 }
 
 std::string ScopeText(uint32_t scope) {
     return Format("%" PRIu32 " (%s)", scope, ScopeName(scope));
 }
 
-const char* KindName(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return "catalog";
-        case VEMO_FILE_LANGUAGE:
-            return "language file";
-        case VEMO_FILE_TYPE:
-            return "type file";
-        case VEMO_FILE_FPT:
-            return "FPT file";
-        case VEMO_FILE_FORMAT:
-            return "format file";
-        default:
-            return "unknown kind";
-    }
+// Kind names and the last three letters of each kind's magic, by file kind (1 to 5).
+struct KindText {
+    const char* name;
+    const char* magic;
+};
+constexpr KindText kKinds[] = {{"unknown kind", "???"},  {"catalog", "CAT"},
+                               {"language file", "RES"}, {"type file", "TYP"},
+                               {"FPT file", "FPT"},      {"format file", "FMT"}};
+
+const KindText& KindTextOf(uint32_t kind) {
+    return kind < std::size(kKinds) ? kKinds[kind] : kKinds[0];
 }
 
-const char* KindMagicTail(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return "CAT";
-        case VEMO_FILE_LANGUAGE:
-            return "RES";
-        case VEMO_FILE_TYPE:
-            return "TYP";
-        case VEMO_FILE_FPT:
-            return "FPT";
-        default:
-            return "???";
-    }
+const char* KindName(uint32_t kind) {
+    return KindTextOf(kind).name;
 }
 
 std::string TypeName(uint32_t code) {
@@ -203,12 +180,6 @@ class Dump {
         std::fflush(stdout);
         std::fprintf(stderr, "vemo32r-dump: %s: %s: %s\n", path_.c_str(), what.c_str(),
                      StatusText(status).c_str());
-        failed_ = true;
-    }
-    // Reports a failure the tool found itself.
-    void FailWith(const std::string& what) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "vemo32r-dump: %s: %s\n", path_.c_str(), what.c_str());
         failed_ = true;
     }
 
@@ -256,7 +227,7 @@ void PrintHeaderTexts(Dump& dump, FileInfoHandle file, uint32_t kind) {
         return;
     }
     Field("kind:", Format("%s (%c%s, %s set)", KindName(kind), userSet != 0 ? 'U' : 'S',
-                          KindMagicTail(kind), userSet != 0 ? "user" : "standard"));
+                          KindTextOf(kind).magic, userSet != 0 ? "user" : "standard"));
     TextField("version text:", version);
     TextField("creator:", creator);
     TextField("description:", description);
@@ -392,6 +363,43 @@ std::string InfoText(uint8_t byte1, uint32_t value1, uint8_t byte2, uint32_t val
                   byte3, value3);
 }
 
+// The common fields of one node, as a walk delivers them.
+struct NodeFields {
+    uint32_t type = 0;
+    uint16_t offset = 0;
+    uint16_t size = 0;
+    char name[1024] = "";
+    uint8_t byte1 = 0, byte2 = 0, byte3 = 0;
+    uint32_t value1 = 0, value2 = 0, value3 = 0;
+};
+
+// Advances the walk; VEMO_ERR_INCOMPLETE when a node was delivered (also with its name cut).
+VemoStatus ReadNode(TypeTreeHandle tree, NodeFields& node) {
+    uint16_t nameLength = sizeof node.name;
+    VemoStatus status = VemoReadTypeTreeNode(tree, &node.type, &node.offset, &node.size, node.name,
+                                             &nameLength, &node.byte1, &node.value1, &node.byte2,
+                                             &node.value2, &node.byte3, &node.value3);
+    return status == VEMO_ERR_TRUNCATED ? VEMO_ERR_INCOMPLETE : status;
+}
+
+// The depth of each node of a pre-order walk, from the number of visits each container
+// announces for its children.
+class WalkDepth {
+  public:
+    int Next() {  // the depth of the node read now
+        while (!pending_.empty() && pending_.back() == 0) pending_.pop_back();
+        int depth = static_cast<int>(pending_.size());
+        if (!pending_.empty()) --pending_.back();
+        return depth;
+    }
+    void Open(uint32_t children) {  // the node just read has this many visits below it
+        if (children > 0) pending_.push_back(children);
+    }
+
+  private:
+    std::vector<uint32_t> pending_;  // visits still to come at each open container level
+};
+
 // Walks the tree and prints one line per node visited, indented by depth.
 void PrintTree(Dump& dump, const std::string& what, TypeTreeHandle tree, int indent) {
     VemoStatus status = VemoScanTypeTree(tree, nullptr, nullptr);
@@ -399,35 +407,27 @@ void PrintTree(Dump& dump, const std::string& what, TypeTreeHandle tree, int ind
         dump.Fail(what + ": walk", status);
         return;
     }
-    std::vector<uint32_t> pending;  // visits still to come at each open container level
-    for (uint32_t visited = 0;; ++visited) {
-        if (visited == kMaxNodesPerTree) {
-            std::printf("%*s... (walk stopped after %u nodes)\n", indent, "", kMaxNodesPerTree);
-            return;
-        }
-        uint32_t type = 0;
-        uint16_t offset = 0, size = 0;
-        char name[1024];
-        uint16_t nameLength = sizeof name;
-        uint8_t byte1 = 0, byte2 = 0, byte3 = 0;
-        uint32_t value1 = 0, value2 = 0, value3 = 0;
-        status = VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &nameLength, &byte1,
-                                      &value1, &byte2, &value2, &byte3, &value3);
+    WalkDepth depth;
+    for (uint32_t visited = 0; visited < kMaxNodesPerTree; ++visited) {
+        NodeFields node;
+        status = ReadNode(tree, node);
         if (status == VEMO_ERR_NO_MORE_NODES) return;
-        if (status != VEMO_ERR_INCOMPLETE && status != VEMO_ERR_TRUNCATED) {
+        if (status != VEMO_ERR_INCOMPLETE) {
             dump.Fail(what + ": reading a node", status);
             return;
         }
-        while (!pending.empty() && pending.back() == 0) pending.pop_back();
-        int depth = static_cast<int>(pending.size());
-        if (!pending.empty()) --pending.back();
+        int level = depth.Next();
         uint32_t children = 0;
-        std::string details = NodeDetails(tree, type, dump.Settings().expandArrays, children);
-        std::printf("%*s%s: %s, offset %u, size %u%s%s\n", indent + 2 * depth, "",
-                    Escaped(name).c_str(), TypeName(type).c_str(), offset, size, details.c_str(),
-                    InfoText(byte1, value1, byte2, value2, byte3, value3).c_str());
-        if (children > 0) pending.push_back(children);
+        std::string details = NodeDetails(tree, node.type, dump.Settings().expandArrays, children);
+        depth.Open(children);
+        std::printf(
+            "%*s%s: %s, offset %u, size %u%s%s\n", indent + 2 * level, "",
+            Escaped(node.name).c_str(), TypeName(node.type).c_str(), node.offset, node.size,
+            details.c_str(),
+            InfoText(node.byte1, node.value1, node.byte2, node.value2, node.byte3, node.value3)
+                .c_str());
     }
+    std::printf("%*s... (walk stopped after %u nodes)\n", indent, "", kMaxNodesPerTree);
 }
 
 // Replaces the tree's references by the types they name, through the catalog given.
@@ -449,6 +449,13 @@ void ResolveReferences(Dump& dump, const std::string& what, FileInfoHandle catal
 
 // ---- Type files ----
 
+// The fourteen info words that type and FPT files carry for callers.
+std::string WordsText(const uint16_t (&words)[14]) {
+    std::string shown;
+    for (uint16_t word : words) shown += Format("%s%u", shown.empty() ? "" : " ", word);
+    return shown;
+}
+
 struct TypeFileCounts {
     uint16_t nvts = 0;
     uint16_t cpts = 0;
@@ -465,9 +472,7 @@ bool PrintTypeFileInfo(Dump& dump, FileInfoHandle file, TypeFileCounts& counts) 
         dump.Fail("type file info", status);
         return false;
     }
-    std::string shown;
-    for (uint16_t word : words) shown += Format("%s%u", shown.empty() ? "" : " ", word);
-    Field("info words:", shown);
+    Field("info words:", WordsText(words));
     Field("contents:", Counted(counts.nvts, "NVT entry", "NVT entries") + ", " +
                            Counted(counts.cpts, "CPT entry", "CPT entries") + ", " +
                            Counted(counts.enumSets, "enumeration set", "enumeration sets"));
@@ -535,7 +540,7 @@ void DumpEnumMembers(Dump& dump, FileInfoHandle file, const std::string& what) {
         dump.Fail(what + ": member count", status);
         return;
     }
-    for (uint16_t position = 1; position <= count && position != 0; ++position) {
+    for (uint32_t position = 1; position <= count; ++position) {
         uint8_t value = 0, infoByte = 0;
         uint32_t infoValue = 0;
         char name[300];
@@ -543,7 +548,7 @@ void DumpEnumMembers(Dump& dump, FileInfoHandle file, const std::string& what) {
         status = VemoGetEnumMemberByIndex(file, position, &value, name, &nameLength, &infoByte,
                                           &infoValue);
         if (status != VEMO_OK) {
-            dump.Fail(what + Format(": member %u", position), status);
+            dump.Fail(what + Format(": member %" PRIu32, position), status);
             continue;
         }
         std::printf("    %3u  %s%s\n", value, Escaped(name).c_str(),
@@ -602,11 +607,13 @@ struct ProfileCounts {
     uint32_t cpMembers = 0;
 };
 
-std::string MemberValues(uint8_t** values, int count, uint16_t length) {
-    std::string shown;
+// The member's value arrays, numbered from first, one line each; they are released.
+std::string MemberValues(uint8_t** values, int count, int first, uint16_t length) {
+    std::string shown =
+        length == 0 ? ", no values" : ", values of " + Counted(length, "byte", "bytes");
     for (int i = 0; i < count; ++i) {
         if (values[i] != nullptr) {
-            shown += Format("\n        value %d: ", i) + TakeBytes(values[i], length);
+            shown += Format("\n        value %d: ", first + i) + TakeBytes(values[i], length);
         }
     }
     return shown;
@@ -631,11 +638,10 @@ void DumpNvMember(Dump& dump, FileInfoHandle file, uint32_t index, uint32_t memb
     }
     if (VemoGetFPTNVMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;
     std::printf("      NV %" PRIu32 " (number %u): %s, lead %" PRIu32
-                ", attribute %u/%u, flags 0x%02X, %u-byte values%s%s\n",
+                ", attribute %u/%u, flags 0x%02X%s%s\n",
                 member, number, Escaped(name).c_str(), leadByte, attributeByte, attributeValue,
-                flags, valueLength,
-                InfoText(infoByte1, infoValue1, infoByte2, infoValue2, 0, 0).c_str(),
-                MemberValues(values, 3, valueLength).c_str());
+                flags, InfoText(infoByte1, infoValue1, infoByte2, infoValue2, 0, 0).c_str(),
+                MemberValues(values, 3, 1, valueLength).c_str());
 }
 
 void DumpCpMember(Dump& dump, FileInfoHandle file, uint32_t index, uint32_t member) {
@@ -660,11 +666,11 @@ void DumpCpMember(Dump& dump, FileInfoHandle file, uint32_t index, uint32_t memb
     VemoGetFPTCPArrayDetails(file, index, member, &detail1, &detail2, &detailsAbsent);
     std::string array = detailsAbsent == 0 ? Format(", array details %u %u", detail1, detail2) : "";
     std::printf("      CP %" PRIu32 " (number %u): %s, lead %" PRIu32
-                ", attributes %u/%u/%u, member byte 0x%02X, %u-byte values%s%s%s\n",
+                ", attributes %u/%u/%u, member byte 0x%02X%s%s%s\n",
                 member, number, Escaped(name).c_str(), leadByte, attributeWord, attributeByte,
-                attributeValue, memberByte, valueLength, array.c_str(),
+                attributeValue, memberByte, array.c_str(),
                 InfoText(infoByte1, infoValue1, infoByte2, infoValue2, 0, 0).c_str(),
-                MemberValues(values, 4, valueLength).c_str());
+                MemberValues(values, 4, 0, valueLength).c_str());
 }
 
 bool PrintProfile(Dump& dump, FileInfoHandle file, uint32_t index, ProfileCounts& counts) {
@@ -708,9 +714,7 @@ void DumpFptFile(Dump& dump, FileInfoHandle file) {
         dump.Fail("FPT file info", status);
         return;
     }
-    std::string shown;
-    for (uint16_t word : words) shown += Format("%s%u", shown.empty() ? "" : " ", word);
-    Field("info words:", shown);
+    Field("info words:", WordsText(words));
     Field("contents:", Counted(count, "profile entry", "profile entries"));
     for (uint32_t index = 1; index <= count; ++index) {
         ProfileCounts counts;
@@ -740,7 +744,9 @@ void DumpLanguageFile(Dump& dump, FileInfoHandle file) {
             dump.Fail(Format("string %" PRIu32, index), status);
             continue;
         }
-        std::printf("  %6" PRIu32 "  %s\n", index, Escaped(text.data()).c_str());
+        // A stored text brings its own NUL, which a damaged file may lack.
+        std::string_view shown(text.data(), strnlen(text.data(), length));
+        std::printf("  %6" PRIu32 "  %s\n", index, Escaped(shown).c_str());
     }
 }
 
@@ -796,12 +802,10 @@ void PrintCatalogFiles(Dump& dump, FileInfoHandle catalog, uint32_t kind, uint16
         }
         std::string locale =
             kind == VEMO_FILE_LANGUAGE ? ", locale " + LocaleText(entry.locale) : "";
-        std::printf("    %3" PRIu32
-                    "  %s\n         template %s, scope %s, version %s, "
-                    "directory %u%s\n",
-                    index, Escaped(entry.path).c_str(), entry.programTemplate.c_str(),
-                    ScopeText(entry.scope).c_str(), VersionText(entry.major, entry.minor).c_str(),
-                    entry.directory, locale.c_str());
+        std::printf("    %3" PRIu32 "  %s\n", index, Escaped(entry.path).c_str());
+        std::printf("         template %s, scope %s, version %s, directory %u%s\n",
+                    entry.programTemplate.c_str(), ScopeText(entry.scope).c_str(),
+                    VersionText(entry.major, entry.minor).c_str(), entry.directory, locale.c_str());
     }
 }
 
@@ -946,10 +950,9 @@ void DumpBody(Dump& dump, FileInfoHandle file, uint32_t kind) {
 // Opens the file as each of the kinds in turn; a file whose magic names another kind moves on
 // to the next, any other failure ends the attempt.
 void DumpResourceFile(Dump& dump, const std::vector<uint32_t>& kinds) {
-    VemoStatus status = VEMO_ERR_FILE_TYPE;
     for (uint32_t kind : kinds) {
         FileInfoHandle file = nullptr;
-        status =
+        VemoStatus status =
             VemoOpenFile(dump.Path().c_str(), kind, 0, dump.Settings().verifyCrc ? 1 : 0, &file);
         if (status == WrongKindStatus(kind) && kinds.size() > 1) continue;
         if (status != VEMO_OK) {
@@ -978,7 +981,7 @@ std::string DirectoryOf(const std::string& path) {
 
 // What the argument is, unless the caller forced a kind: a directory or a file named VEMO.CAT
 // is a catalog, a file named *.fmt a format file, anything else a binary resource file.
-std::string KindOf(const std::string& path, const Options& options) {
+std::string ArgumentKind(const std::string& path, const Options& options) {
     if (!options.kind.empty()) return options.kind;
     std::error_code error;
     if (fs::is_directory(path, error)) return "catalog";
@@ -991,7 +994,7 @@ std::string KindOf(const std::string& path, const Options& options) {
 void DumpPath(Dump& dump) {
     const std::string& path = dump.Path();
     std::printf("%s\n", path.c_str());
-    std::string kind = KindOf(path, dump.Settings());
+    std::string kind = ArgumentKind(path, dump.Settings());
     std::error_code error;
     if (kind == "catalog") {
         DumpCatalogDirectory(dump, fs::is_directory(path, error) ? path : DirectoryOf(path));

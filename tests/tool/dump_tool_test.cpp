@@ -19,7 +19,7 @@ namespace {
 using namespace vemo_testing;
 
 struct RunResult {
-    int exitStatus = -1;  // -1 when the program did not exit normally (a crash)
+    int exitStatus = -1;  // -1 when the program crashed or a sanitizer reported a fault
     std::string out;
     std::string err;
 };
@@ -41,9 +41,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     command += " >" + Quoted(outputs.File("out")) + " 2>" + Quoted(outputs.File("err"));
     int status = std::system(command.c_str());
     RunResult result;
-    if (status != -1 && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     result.out = AsText(ReadFileBytes(outputs.File("out")));
     result.err = AsText(ReadFileBytes(outputs.File("err")));
+    // A sanitizer ends the program with an exit status of its own choice, often 1.
+    bool sanitizerReport = result.err.find("Sanitizer") != std::string::npos ||
+                           result.err.find("runtime error:") != std::string::npos;
+    if (status != -1 && WIFEXITED(status) && !sanitizerReport) {
+        result.exitStatus = WEXITSTATUS(status);
+    }
     return result;
 }
 
@@ -230,6 +235,7 @@ TEST_F(DumpToolTest, SurvivesCutAndFlippedSampleFiles) {
         }
     }
     RunResult result = Dump(arguments);
+    EXPECT_NE(result.out.find(arguments.back()), std::string::npos);  // it got to the last file
     EXPECT_EQ(result.exitStatus, 1)
         << result.err.substr(result.err.size() > 2000 ? result.err.size() - 2000 : 0);
     EXPECT_NE(result.err.find("[ZOT#"), std::string::npos);
