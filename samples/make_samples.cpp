@@ -184,13 +184,13 @@ bool WriteUserTypeFile(const std::string& path) {
 }
 
 bool WriteUserFormatFile(const std::string& path) {
-    FormatHeaderSpec spec;
-    spec.programTemplate = kUserProgramId;
-    spec.scope = VEMO_SCOPE_MANUFACTURER;
-    spec.body =
+    FormatHeaderSpec header;
+    header.programTemplate = kUserProgramId;
+    header.scope = VEMO_SCOPE_MANUFACTURER;
+    header.body =
         "! Display formats of the zone controller types\n"
         "zone_status#SI \"zone %d, %4.1f, mode %d, %f kWh\"\n";
-    return WriteFormatFile(path, spec);
+    return WriteFormatFile(path, header);
 }
 
 // ---- Functional profiles ----
