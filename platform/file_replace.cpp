@@ -97,11 +97,9 @@ bool NothingAt(const char* path) {
 }
 
 std::string ResolvedPath(const char* path) {
-    char* resolved = ::realpath(SystemPath(path).c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(SystemPath(path).c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string(path);
 }
 
 }  // namespace platform
