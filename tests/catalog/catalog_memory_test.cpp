@@ -133,5 +133,36 @@ TEST_F(CatalogMemoryTest, CreatingACatalogLeavesNoFileBehind) {
     EXPECT_EQ(FilePaths(handle, VEMO_FILE_TYPE), std::vector<std::string>{res + "a.typ"});
 }
 
+TEST_F(CatalogMemoryTest, WritingBackGivesTheOldCatalogOrTheNewOneAndNoWorkingCopy) {
+    const std::string res = Dir("res");
+    WriteType(res + "a.typ");
+    ASSERT_EQ(Close(OpenOk(res, false)), VEMO_OK);
+    const std::string catalog = res + "VEMO.CAT";
+    const Bytes before = ReadFileBytes(catalog);
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "allocation " << nth);
+        ASSERT_LT(nth, 100000);
+        FileInfoHandle handle = nullptr;
+        ASSERT_EQ(VemoOpenCatalog(res.c_str(), 0, &handle), VEMO_OK);
+        ASSERT_EQ(VemoCatalogAddDir(handle, "/added"), VEMO_OK);
+        allocationsUntilFailure = nth;
+        const VemoStatus status = VemoCloseCatalog(handle);
+        const bool failed = allocationsUntilFailure == 0;
+        allocationsUntilFailure = 0;
+        EXPECT_EQ(FileRegistryHead(), nullptr);
+        EXPECT_FALSE(fs::exists(catalog + "$"));
+        if (status == VEMO_OK) {
+            FileInfoHandle reopened = OpenOk(res, true);
+            EXPECT_EQ(Directories(reopened), (std::vector<std::string>{res, "/added/"}));
+            ASSERT_EQ(Close(reopened), VEMO_OK);
+            if (!failed) return;
+            ASSERT_TRUE(WriteFileBytes(catalog, before));
+            continue;
+        }
+        EXPECT_EQ(status, VEMO_ERR_SYSTEM);
+        EXPECT_EQ(ReadFileBytes(catalog), before);
+    }
+}
+
 }  // namespace
 }  // namespace catalog_test
