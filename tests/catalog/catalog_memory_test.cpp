@@ -1,57 +1,12 @@
-// Memory running out while a catalog is opened: the open reports it and leaves nothing behind,
-// neither an open record, nor a lock, nor a working copy, nor a changed or new catalog file.
-// The allocation functions of this test program can be told to fail one allocation.
-#include <cstdlib>
+// Memory running out while a catalog is opened or written back: the call reports it and leaves
+// nothing behind, neither an open record, nor a lock, nor a working copy, nor a changed or new
+// catalog file.
 #include <filesystem>
 #include <functional>
-#include <new>
 
 #include "core/file_registry.h"
+#include "testing/allocation_failure.h"
 #include "tests/catalog/catalog_fixture.h"
-
-namespace {
-
-// 0: no allocation fails; n: the n-th allocation from now on fails, once.
-long allocationsUntilFailure = 0;
-
-void* Allocate(std::size_t size) {
-    if (allocationsUntilFailure > 0 && --allocationsUntilFailure == 0) return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* block = Allocate(size)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
 
 namespace catalog_test {
 namespace {
@@ -62,7 +17,7 @@ namespace fs = std::filesystem;
 class CatalogMemoryTest : public CatalogTest {
   protected:
     void TearDown() override {
-        allocationsUntilFailure = 0;
+        FailAllocation(0);
         CatalogTest::TearDown();
     }
 
@@ -78,10 +33,10 @@ class CatalogMemoryTest : public CatalogTest {
             SCOPED_TRACE(testing::Message() << "allocation " << nth);
             ASSERT_LT(nth, 100000);
             FileInfoHandle handle = nullptr;
-            allocationsUntilFailure = nth;
+            FailAllocation(nth);
             const VemoStatus status = VemoOpenCatalog(directory.c_str(), readOnly, &handle);
-            const bool failed = allocationsUntilFailure == 0;
-            allocationsUntilFailure = 0;
+            const bool failed = !AllocationFailurePending();
+            FailAllocation(0);
             if (status == VEMO_OK) {
                 EXPECT_EQ(VemoCloseCatalog(handle), VEMO_OK);
                 if (!failed) return;
@@ -145,10 +100,10 @@ TEST_F(CatalogMemoryTest, WritingBackGivesTheOldCatalogOrTheNewOneAndNoWorkingCo
         FileInfoHandle handle = nullptr;
         ASSERT_EQ(VemoOpenCatalog(res.c_str(), 0, &handle), VEMO_OK);
         ASSERT_EQ(VemoCatalogAddDir(handle, "/added"), VEMO_OK);
-        allocationsUntilFailure = nth;
+        FailAllocation(nth);
         const VemoStatus status = VemoCloseCatalog(handle);
-        const bool failed = allocationsUntilFailure == 0;
-        allocationsUntilFailure = 0;
+        const bool failed = !AllocationFailurePending();
+        FailAllocation(0);
         EXPECT_EQ(FileRegistryHead(), nullptr);
         EXPECT_FALSE(fs::exists(catalog + "$"));
         if (status == VEMO_OK) {
