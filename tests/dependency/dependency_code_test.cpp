@@ -215,6 +215,12 @@ TEST_F(DependencyCodeTest, HandlesOtherThanACatalogAreRefused) {
     EXPECT_EQ(code, 7u);
 }
 
+TEST_F(DependencyCodeTest, NullProgramIdIsAParameterError) {
+    uint32_t code = 7;
+    EXPECT_EQ(VemoCatalogDependencyCode(catalog_, nullptr, &code), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(code, 7u);
+}
+
 TEST_F(DependencyCodeTest, RunningOutOfMemoryGivesASystemErrorAndNoCode) {
     const uint32_t expected = Code();
     for (long nth = 1;; ++nth) {
