@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the built library into a temporary prefix and builds a small C caller against it,
-# once through pkg-config and once through find_package, as users do.
+# Installs the built library into a temporary prefix, checks that it exports only its C
+# functions, and builds a small C caller against it, once through pkg-config and once through
+# find_package, as users do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -8,6 +9,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+
+# The library exports its C functions and nothing else.
+others=$(nm -D --defined-only "$work/prefix/lib/libvemo32r.so" | awk '$3 !~ /^Vemo/ {print $3}')
+if [ -n "$others" ]; then
+    echo "libvemo32r.so exports more than its Vemo functions:" >&2
+    echo "$others" | head >&2
+    exit 1
+fi
 cat > "$work/caller.c" <<'C'
 #include <stdio.h>
 #include <vemo32r.h>
