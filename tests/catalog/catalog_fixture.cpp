@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "testing/type_file_writer.h"
+
 namespace catalog_test {
 
 using namespace vemo_testing;
@@ -46,14 +48,15 @@ std::string CatalogTest::WriteLanguage(const std::string& path, const ResourceSp
 }
 
 std::string CatalogTest::WriteType(const std::string& path, const ResourceSpec& spec) const {
-    FileImage image(VEMO_FILE_TYPE, spec.formatVersion != 0 ? spec.formatVersion : 3);
-    image.Header().userSet = spec.scope != 0;
+    vemo_testing::TypeFileContent content;  // an empty type file index
+    content.formatVersion = spec.formatVersion != 0 ? spec.formatVersion : 3;
+    content.userSet = spec.scope != 0;
+    vemo_testing::TypeFileWriter writer(content);
+    FileImage& image = writer.Image();
     image.Header().scope = spec.scope;
     image.Header().programId = spec.programId;
     ApplyVersion(image, spec);
-    image.EndHeaderRegion();
-    image.BeginData();
-    EXPECT_TRUE(WriteFileBytes(path, image.Build()));
+    EXPECT_TRUE(WriteFileBytes(path, writer.Build()));
     return path;
 }
 

@@ -17,6 +17,13 @@ using vemo_testing::FileImage;
 
 constexpr std::array<uint8_t, 8> kProgramId = {0x9F, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x04, 0x02};
 
+// The bytes SmallFile puts after the program ID and scope: for a type file an empty index
+// (14 info words and the counts, no tables), for the other kinds two bytes.
+inline size_t SmallBodySize(uint32_t kind, uint8_t formatVersion) {
+    if (kind != VEMO_FILE_TYPE) return 2;
+    return formatVersion >= 4 ? 40 : 34;
+}
+
 // A file of the kind with a few body bytes in its header region and a data region of
 // dataSize bytes after the data CRC.
 inline FileImage SmallFile(uint32_t kind, uint8_t formatVersion, size_t dataSize = 6) {
@@ -24,7 +31,11 @@ inline FileImage SmallFile(uint32_t kind, uint8_t formatVersion, size_t dataSize
     image.Header().programId = kProgramId;
     image.Header().scope = 3;
     image.Header().userSet = kind != VEMO_FILE_CATALOG;  // a user set, except the catalog
-    image.Out().U16(0xBEEF);
+    if (kind == VEMO_FILE_TYPE) {
+        image.Out().Fill(SmallBodySize(kind, formatVersion));
+    } else {
+        image.Out().U16(0xBEEF);
+    }
     image.EndHeaderRegion();
     image.BeginData();
     for (size_t i = 0; i < dataSize; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));

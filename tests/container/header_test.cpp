@@ -81,7 +81,8 @@ TEST_F(HeaderTest, ReadsEveryFieldOfTheSmallAndTheLargeForm) {
         const uint32_t storedLength =
             c.large ? (bytes[788] << 24 | bytes[789] << 16 | bytes[790] << 8 | bytes[791])
                     : (bytes[788] << 8 | bytes[789]);
-        ASSERT_EQ(storedLength, image.BodyStart() + 2);
+        ASSERT_EQ(storedLength,
+                  image.BodyStart() + container_fixtures::SmallBodySize(c.kind, c.formatVersion));
 
         ASSERT_EQ(Read(c.kind, bytes), VEMO_OK);
         const FileInfo& r = *record_;

@@ -1,0 +1,249 @@
+// Decodes a stored type definition node by node, in pre-order, driving the exported tree
+// construction calls. The decoder keeps its own account of the containers still awaiting
+// children, so that it knows whether the next node is an array element (stored without a
+// name) or a structure member, and checks that account against the tree's answers.
+#include "types/type_decoder.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fileio/codec.h"
+#include "types/type_file.h"
+#include "types/type_range.h"
+
+namespace {
+
+// The stored fields that every node encoding begins with.
+struct NodeHeader {
+    std::string name;
+    uint8_t infoByte[3] = {};
+    uint32_t infoValue[3] = {};
+    uint8_t code = 0;
+};
+
+// A container created but not yet complete.
+struct OpenContainer {
+    bool isArray;
+    uint32_t childrenLeft;
+};
+
+class Decoder {
+  public:
+    Decoder(FileInfo& record, const char* prefix)
+        : record_(record), types_(TypeFileOf(record)), prefix_(std::string(prefix).substr(0, 4)) {}
+    ~Decoder() {
+        if (tree_ != nullptr) VemoFreeTypeTree(tree_);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    VemoStatus Run(TypeTreeHandle* tree);
+
+  private:
+    bool NextIsElement() const { return !open_.empty() && open_.back().isArray; }
+    bool NextIsMember() const { return !open_.empty() && !open_.back().isArray; }
+
+    VemoStatus DecodeNode();
+    VemoStatus ReadHeader(NodeHeader* header);
+    VemoStatus NewNode(uint32_t code, const std::string& name, const NodeHeader* info);
+    VemoStatus DecodeContainer(const NodeHeader& header);
+    VemoStatus DecodeLeaf(const NodeHeader& header);
+    VemoStatus DecodeHiddenQuad(const NodeHeader& header);
+    VemoStatus DecodeHiddenDouble(const NodeHeader& header);
+    VemoStatus SetLeafDetails(uint8_t code, const BitfieldShape& shape, const RangePart& range,
+                              uint8_t enumByte, uint16_t enumWord);
+    VemoStatus LeafCompleted(VemoStatus status);
+
+    FileInfo& record_;
+    TypeFileExtension& types_;
+    std::string prefix_;
+    TypeTreeHandle tree_ = nullptr;
+    bool rootNamed_ = false;
+    std::vector<OpenContainer> open_;
+};
+
+VemoStatus Decoder::Run(TypeTreeHandle* tree) {
+    VemoStatus status = VEMO_ERR_INCOMPLETE;
+    while (status == VEMO_ERR_INCOMPLETE) status = DecodeNode();
+    if (status != VEMO_OK) return status;
+    *tree = tree_;
+    tree_ = nullptr;
+    return VEMO_OK;
+}
+
+VemoStatus Decoder::ReadHeader(NodeHeader* header) {
+    VemoStatus status = VEMO_OK;
+    if (!NextIsElement()) status = CodecReadText(record_, &header->name);
+    if (status == VEMO_OK && !rootNamed_) {
+        header->name.insert(0, prefix_);
+        rootNamed_ = true;
+    }
+    for (int i = 0; i < 3 && status == VEMO_OK; ++i) {
+        status = CodecReadU8(record_, &header->infoByte[i]);
+        if (status == VEMO_OK) status = CodecReadU24(record_, &header->infoValue[i]);
+    }
+    if (status == VEMO_OK) status = CodecReadU8(record_, &header->code);
+    // Every node costs bytes of the file; a position beyond its end means the reads above
+    // delivered nothing real, whatever the window made of them.
+    if (status == VEMO_OK) status = CodecTell(record_);
+    if (status == VEMO_OK && !FileHolds(record_, record_.lastPosition, 0)) {
+        status = VEMO_ERR_SYSTEM;
+    }
+    return status;
+}
+
+// Creates a node; info null gives all info fields 0 (the synthetic nodes of a double).
+VemoStatus Decoder::NewNode(uint32_t code, const std::string& name, const NodeHeader* info) {
+    NodeHeader none;
+    const NodeHeader& from = info != nullptr ? *info : none;
+    VemoStatus status = VemoNewTypeTreeNode(code, name.c_str(), from.infoByte[0], from.infoValue[0],
+                                            from.infoByte[1], from.infoValue[1], from.infoByte[2],
+                                            from.infoValue[2], &tree_);
+    return status == VEMO_ERR_INCOMPLETE ? VEMO_OK : status;
+}
+
+VemoStatus Decoder::DecodeNode() {
+    NodeHeader header;
+    VemoStatus status = ReadHeader(&header);
+    if (status != VEMO_OK) return status;
+    switch (header.code) {
+        case VEMO_TYPE_ARRAY:
+        case VEMO_TYPE_STRUCT:
+        case VEMO_TYPE_UNION:
+            return DecodeContainer(header);
+        case VEMO_TYPE_UNSIGNED_QUAD:
+            return types_.extendedQuadAware ? DecodeLeaf(header) : DecodeHiddenQuad(header);
+        case VEMO_TYPE_DOUBLE_FLOAT:
+            return types_.extendedDoubleAware ? DecodeLeaf(header) : DecodeHiddenDouble(header);
+        default:
+            if (header.code == VEMO_TYPE_UNKNOWN || header.code > VEMO_TYPE_DOUBLE_FLOAT) {
+                return VEMO_ERR_INTERNAL;
+            }
+            return DecodeLeaf(header);
+    }
+}
+
+VemoStatus Decoder::DecodeContainer(const NodeHeader& header) {
+    VemoStatus status = NewNode(header.code, header.name, &header);
+    uint16_t count = 0;
+    if (status == VEMO_OK) status = CodecReadU16(record_, &count);
+    if (status != VEMO_OK) return status;
+    bool isArray = header.code == VEMO_TYPE_ARRAY;
+    status = isArray ? VemoSetArrayDetails(tree_, count) : VemoSetStructUnionDetails(tree_, count);
+    if (status != VEMO_ERR_INCOMPLETE) return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
+    // An array takes its one element; a structure or union at least one member.
+    open_.push_back({isArray, isArray || count == 0 ? 1u : count});
+    return VEMO_ERR_INCOMPLETE;
+}
+
+VemoStatus Decoder::DecodeLeaf(const NodeHeader& header) {
+    VemoStatus status = NewNode(header.code, header.name, &header);
+    if (status != VEMO_OK) return status;
+    BitfieldShape shape;
+    uint8_t enumByte = 0;
+    uint16_t enumWord = 0;
+    if (header.code == VEMO_TYPE_REFERENCE) {
+        uint8_t refScope = 0;
+        uint16_t refNvtIndex = 0;
+        uint8_t size = 0;
+        status = CodecReadU8(record_, &refScope);
+        if (status == VEMO_OK) status = CodecReadU16(record_, &refNvtIndex);
+        if (status == VEMO_OK) status = CodecReadU8(record_, &size);
+        if (status != VEMO_OK) return status;
+        return LeafCompleted(VemoSetReferenceDetails(tree_, refScope, refNvtIndex, size));
+    }
+    if (header.code == VEMO_TYPE_ENUM) {
+        status = CodecReadU8(record_, &enumByte);
+        if (status == VEMO_OK) status = CodecReadU16(record_, &enumWord);
+    } else if (header.code == VEMO_TYPE_BITFIELD) {
+        uint8_t stored = 0;
+        status = CodecReadU8(record_, &stored);
+        shape = SplitBitfieldByte(stored);
+    }
+    RangePart range;
+    if (status == VEMO_OK) status = ReadRangePart(record_, header.code, shape, &range);
+    if (status != VEMO_OK) return status;
+    return LeafCompleted(SetLeafDetails(header.code, shape, range, enumByte, enumWord));
+}
+
+VemoStatus Decoder::SetLeafDetails(uint8_t code, const BitfieldShape& shape, const RangePart& range,
+                                   uint8_t enumByte, uint16_t enumWord) {
+    switch (code) {
+        case VEMO_TYPE_ENUM:
+            return VemoSetEnumDetails(tree_, enumByte, enumWord, range.minimum, range.maximum);
+        case VEMO_TYPE_BITFIELD:
+            return VemoSetBitfieldDetails(tree_, shape.width, shape.bitOffset, shape.isSigned,
+                                          range.minimum, range.maximum, range.factorA,
+                                          range.factorB, range.factorC);
+        case VEMO_TYPE_FLOAT:
+            return VemoSetFloatDetails(tree_, static_cast<float>(range.floatMinimum),
+                                       static_cast<float>(range.floatMaximum));
+        case VEMO_TYPE_DOUBLE_FLOAT:
+            return VemoSetDoubleFloatDetails(tree_, range.floatMinimum, range.floatMaximum);
+        default:
+            break;
+    }
+    if (range.invalidValueSet) {
+        VemoStatus status = VemoSetScalarInvalidValue(tree_, range.invalidValue);
+        if (status != VEMO_OK) return status;
+    }
+    return VemoSetScalarDetails(tree_, range.minimum, range.maximum, range.factorA, range.factorB,
+                                range.factorC);
+}
+
+// An unsigned quad for a caller that has not declared it: a signed quad of the full range.
+VemoStatus Decoder::DecodeHiddenQuad(const NodeHeader& header) {
+    VemoStatus status = NewNode(VEMO_TYPE_SIGNED_QUAD, header.name, &header);
+    RangePart dropped;
+    if (status == VEMO_OK) status = ReadRangePart(record_, header.code, {}, &dropped);
+    if (status != VEMO_OK) return status;
+    return LeafCompleted(VemoSetScalarDetails(tree_, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max(), 1, 0, 0));
+}
+
+// A double float for a caller that has not declared it: eight bytes. A structure member
+// becomes an array of 8 bytes; the root or an array element, which cannot be an array, a
+// structure holding such an array named "data".
+VemoStatus Decoder::DecodeHiddenDouble(const NodeHeader& header) {
+    bool asArray = NextIsMember();
+    VemoStatus status = NewNode(asArray ? VEMO_TYPE_ARRAY : VEMO_TYPE_STRUCT, header.name, &header);
+    RangePart dropped;
+    if (status == VEMO_OK) status = ReadRangePart(record_, header.code, {}, &dropped);
+    if (status != VEMO_OK) return status;
+    if (!asArray) {
+        status = VemoSetStructUnionDetails(tree_, 1);
+        if (status == VEMO_ERR_INCOMPLETE) status = NewNode(VEMO_TYPE_ARRAY, "data", nullptr);
+        if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
+    }
+    status = VemoSetArrayDetails(tree_, 8);
+    if (status == VEMO_ERR_INCOMPLETE) status = NewNode(VEMO_TYPE_UNSIGNED_SHORT, "", nullptr);
+    if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
+    return LeafCompleted(VemoSetScalarDetails(tree_, 0, 255, 1, 0, 0));
+}
+
+// A leaf (or a synthetic group) is complete: the containers it finishes are done too. The
+// tree must agree on whether it is now complete.
+VemoStatus Decoder::LeafCompleted(VemoStatus status) {
+    if (status != VEMO_OK && status != VEMO_ERR_INCOMPLETE) return status;
+    while (!open_.empty() && --open_.back().childrenLeft == 0) open_.pop_back();
+    bool complete = open_.empty();
+    if (complete != (status == VEMO_OK)) return VEMO_ERR_INTERNAL;
+    return status;
+}
+
+}  // namespace
+
+VemoStatus DecodeTypeDefinition(FileInfo& record, const char* prefix, uint32_t recordOffset,
+                                uint16_t* entryNumber, TypeTreeHandle* tree) {
+    if (tree == nullptr || recordOffset == 0 || prefix == nullptr) return VEMO_ERR_PARAMETER;
+    VemoStatus status = VEMO_OK;
+    if (entryNumber != nullptr) {
+        status = SeekInRecord(record, recordOffset, 0);
+        if (status == VEMO_OK) status = CodecReadU16(record, entryNumber);
+    }
+    if (status == VEMO_OK) status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
+    if (status != VEMO_OK) return status;
+    Decoder decoder(record, prefix);
+    return decoder.Run(tree);
+}
