@@ -166,14 +166,23 @@ VemoStatus DropFileEntries(FileInfo& record, OffsetList& list, bool keep,
     });
 }
 
-VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNumber) {
+VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNumber,
+                        KnownFilePaths* known) {
     if (path == nullptr || std::strlen(path) > kMaxStoredPathLength) return VEMO_ERR_PARAMETER;
     FileRecordFields fields;
     fields.directoryNumber = directoryNumber;
     VemoStatus status = IdentifyFile(path, &fields);
     OffsetList* list = nullptr;
     if (status == VEMO_OK) status = ListForKind(record, fields.kind, &list);
-    if (status == VEMO_OK) status = CheckNotListed(record, *list, path);
+    std::unordered_set<std::string>* knownPaths = known != nullptr && status == VEMO_OK
+                                                      ? &(*known)[fields.kind - VEMO_FILE_LANGUAGE]
+                                                      : nullptr;
+    const std::string folded = knownPaths != nullptr ? FoldedPath(path) : std::string();
+    if (status == VEMO_OK && knownPaths != nullptr) {
+        if (knownPaths->count(folded) != 0) status = VEMO_ERR_DUPLICATE;
+    } else if (status == VEMO_OK) {
+        status = CheckNotListed(record, *list, path);
+    }
     if (status == VEMO_OK) status = EnsureSlot(record, *list);
     const uint32_t offset = DataEnd(record);
     if (status == VEMO_OK) {
@@ -183,6 +192,7 @@ VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNu
     if (status != VEMO_OK) return status;
     list->offsets[++list->count] = offset;
     record.headerDirty = true;
+    if (knownPaths != nullptr) knownPaths->insert(folded);
     return VEMO_OK;
 }
 

@@ -3,7 +3,10 @@
 // writable.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "catalog/catalog_body.h"
 
@@ -13,9 +16,15 @@ VemoStatus AddDirectory(FileInfo& record, const char* directory);
 // Removes a directory other than directory 1, and the file entries found in it.
 VemoStatus RemoveDirectory(FileInfo& record, const char* directory);
 
+// The folded paths of the four file lists, kept while a refresh fills them so that the check
+// for duplicates need not read every record again for every file.
+using KnownFilePaths = std::array<std::unordered_set<std::string>, 4>;
+
 // Identifies one file by its magic (or, failing that, as a format file by its name), reads
-// its version, scope, template and locale value, and appends its entry.
-VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNumber);
+// its version, scope, template and locale value, and appends its entry. With known, the
+// duplicate check uses (and updates) those paths instead of reading the list.
+VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNumber,
+                        KnownFilePaths* known = nullptr);
 
 // One pass over a file list: keeps the entries whose directory number equals directoryNumber
 // (keep false) or differs from it (keep true), in their order.

@@ -10,6 +10,7 @@
 #include "catalog/catalog_settings.h"
 #include "container/file_open.h"
 #include "core/file_registry.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ VemoStatus OpenRegistered(FileInfo& record, const char* directory, bool readOnly
         status = OpenExistingCatalog(record, catalogPath, readOnly, std::move(readWindow));
     } else if (readOnly) {
         return VEMO_ERR_NOT_FOUND;
+    } else if (!platform::NothingAt(catalogPath.c_str())) {
+        return VEMO_ERR_SYSTEM;  // a catalog that cannot be read is never replaced by a new one
     } else {
         status = CreateCatalog(record, catalogPath, directory);
     }

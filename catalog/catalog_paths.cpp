@@ -23,6 +23,12 @@ std::string CatalogFilePath(const std::string& directory) {
     return NormaliseDirectory(directory) + kCatalogFileName;
 }
 
+std::string FoldedPath(const std::string& path) {
+    std::string folded(path);
+    for (char& c : folded) c = Folded(c);
+    return folded;
+}
+
 bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

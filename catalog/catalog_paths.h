@@ -15,6 +15,9 @@ std::string NormaliseDirectory(const std::string& directory);
 // The path of the catalog file in the directory.
 std::string CatalogFilePath(const std::string& directory);
 
+// A path in the form in which paths compare: ASCII letters in lower case, "\\" as "/".
+std::string FoldedPath(const std::string& path);
+
 // Equality of two paths without regard to ASCII letter case; "\" and "/" count as the same
 // separator.
 bool SamePathIgnoringCase(const std::string& a, const std::string& b);

@@ -93,7 +93,7 @@ bool SkippedName(const std::string& name) {
            extension.find_first_of("~#$") != std::string::npos;
 }
 
-VemoStatus ScanDirectory(FileInfo& record, uint16_t position) {
+VemoStatus ScanDirectory(FileInfo& record, uint16_t position, KnownFilePaths* known) {
     OffsetList& list = CatalogOf(record).directories();
     std::string directory;
     VemoStatus status = ReadRecordPath(record, list, list.offsets[position], &directory);
@@ -106,7 +106,7 @@ VemoStatus ScanDirectory(FileInfo& record, uint16_t position) {
         if (directory.size() + entry.name.size() > kMaxScannedPathLength) continue;
         // A file that cannot be catalogued is passed over; a failure of the catalog file
         // itself ends the scan.
-        AddFileEntry(record, (directory + entry.name).c_str(), position);
+        AddFileEntry(record, (directory + entry.name).c_str(), position, known);
         if (record.window->error != 0) return VEMO_ERR_SYSTEM;
     }
     return VEMO_OK;
@@ -119,8 +119,9 @@ VemoStatus RefreshCatalog(FileInfo& record) {
     if (status == VEMO_OK) status = CompactDirectoryRecords(record);
     if (status == VEMO_OK) status = CutDataRegion(record);
     CatalogExtension& catalog = CatalogOf(record);
+    KnownFilePaths known;  // the lists start empty
     for (uint32_t i = 1; status == VEMO_OK && i <= catalog.directories().count; ++i) {
-        status = ScanDirectory(record, static_cast<uint16_t>(i));
+        status = ScanDirectory(record, static_cast<uint16_t>(i), &known);
     }
     if (status != VEMO_OK) return status;
     catalog.stale = 0;

@@ -52,8 +52,17 @@ VemoStatus GrowList(FileInfo& record, OffsetList& list) {
     } catch (const std::bad_alloc&) {
         return VEMO_ERR_SYSTEM;
     }
+    // On failure the list keeps its capacity and the index its size; records already moved
+    // out of the way stay moved, which the lists reflect.
+    const uint16_t oldCapacity = list.capacity;
+    const uint32_t oldHeaderLength = record.headerLength;
     list.capacity = capacity;
-    return ReserveIndexSpace(record, bytes);
+    VemoStatus status = ReserveIndexSpace(record, bytes);
+    if (status != VEMO_OK) {
+        list.capacity = oldCapacity;
+        record.headerLength = oldHeaderLength;
+    }
+    return status;
 }
 
 VemoStatus ReserveIndexSpace(FileInfo& record, uint32_t bytes) {

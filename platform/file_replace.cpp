@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -76,6 +77,11 @@ bool StreamIsFileAt(std::FILE* stream, const char* path) {
     if (stream == nullptr || ::fstat(::fileno(stream), &open) != 0) return false;
     if (::stat(SystemPath(path).c_str(), &named) != 0) return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool NothingAt(const char* path) {
+    struct stat status {};
+    return ::lstat(SystemPath(path).c_str(), &status) != 0 && errno == ENOENT;
 }
 
 std::string ResolvedPath(const char* path) {

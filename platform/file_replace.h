@@ -23,6 +23,10 @@ bool RemoveFile(const char* path);
 // inode), so a lock taken on the stream guards that path.
 bool StreamIsFileAt(std::FILE* stream, const char* path);
 
+// True only when nothing at all is at the path (not even a broken link): the one case in which a
+// file may be created there without putting anything at risk.
+bool NothingAt(const char* path);
+
 // The path with every link resolved, or the path as given when it does not resolve.
 std::string ResolvedPath(const char* path);
 

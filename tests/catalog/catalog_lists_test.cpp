@@ -214,5 +214,28 @@ TEST_F(CatalogTest, AddingSingleFilesAndWhatItRefuses) {
     EXPECT_EQ(Counts(handle), (std::array<uint16_t, 5>{2, 0, 1, 0, 1}));
 }
 
+TEST_F(CatalogTest, AFileListHoldsAtMostTwentyFiveThousandEntries) {
+    const std::string dir = Dir("res");
+    CatalogDescription description;
+    description.directories = {dir};
+    for (int i = 0; i < 24999; ++i) {
+        CatalogFileEntry entry;
+        entry.path = "/t/" + std::to_string(i);
+        description.files.push_back(entry);
+    }
+    ASSERT_TRUE(WriteCatalog(temp_.Path() + "/res", description));
+    FileInfoHandle handle = OpenOk(dir, false);
+    // The last ten slots are added as one step of four bytes, which moves the first record.
+    ASSERT_EQ(VemoCatalogAddFile(handle, WriteType(dir + "last.typ").c_str()), VEMO_OK);
+    EXPECT_EQ(VemoCatalogAddFile(handle, WriteType(dir + "over.typ").c_str()), VEMO_ERR_FILE_FULL);
+    ASSERT_EQ(Close(handle), VEMO_OK);
+    handle = OpenOk(dir, true);
+    EXPECT_EQ(Counts(handle)[2], 25000);
+    EXPECT_EQ(Directories(handle), std::vector<std::string>{dir});
+    const std::vector<std::string> paths = FilePaths(handle, VEMO_FILE_TYPE);
+    EXPECT_EQ(paths.front(), "/t/0");
+    EXPECT_EQ(paths.back(), dir + "last.typ");
+}
+
 }  // namespace
 }  // namespace catalog_test

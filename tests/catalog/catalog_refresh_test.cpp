@@ -38,6 +38,7 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     // Files of every kind and format version, found in name order whatever their case.
     WriteType(res + "b.typ", Spec(0, 2));
     WriteType(res + "A.TYP", Spec(3, 5));
+    WriteType(res + "a.typ");  // the same path as A.TYP but for case: a duplicate
     WriteLanguage(res + "a.eng", Spec(0, 1));
     WriteLanguage(res + "a.deu", Spec(6, 3, 0x64657500));
     WriteFpt(res + "a.fpt", Spec(0, 1));
