@@ -1,0 +1,48 @@
+// The valid files the damage sweep starts from: one reasonably rich file per file kind and
+// format version, made by the project's writers, with the names and keys its queries look up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/file_writer.h"
+
+namespace sweep {
+
+using vemo_testing::Bytes;
+using ProgramId = std::array<uint8_t, 8>;
+
+enum class SweepKind { Type, Fpt, Language, Catalog, Format };
+
+// One row of the sweep: a file kind at a format version (a layout number for format files).
+struct SweepCase {
+    const char* label;
+    SweepKind kind;
+    uint8_t version;
+    bool userSet = false;
+};
+
+// What a valid file holds that the queries look up by name, tag, key or program ID.
+struct Lookups {
+    std::vector<std::string> names;  // full NVT and CPT names, profile names
+    std::vector<std::string> enumTags;
+    std::vector<std::string> enumFiles;
+    std::vector<uint32_t> keys;  // profile keys
+    std::vector<ProgramId> programIds;
+    std::vector<uint32_t> locales;
+};
+
+struct SweepFile {
+    Bytes bytes;
+    Lookups lookups;
+    uint32_t dataStart = 0;  // where the index ends and the records begin (0 for text files)
+};
+
+// The library's file kind constant of a sweep kind.
+uint32_t FileKindOf(SweepKind kind);
+
+SweepFile BuildValidFile(const SweepCase& sweepCase);
+
+}  // namespace sweep

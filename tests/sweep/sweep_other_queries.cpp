@@ -1,0 +1,126 @@
+// The queries of every open file's header, of language files and of catalogs.
+#include <array>
+#include <string>
+
+#include "tests/sweep/sweep_queries.h"
+
+namespace sweep {
+
+namespace {
+
+void QueryStrings(FileInfoHandle file, Checker& check) {
+    uint32_t locale = 0, count = 0;
+    check(VemoGetLangFileInfo(file, &locale, &count), "VemoGetLangFileInfo");
+    std::vector<uint32_t> indexes = EntryNumbers(count);
+    indexes.insert(indexes.end(), {0xFFFFFF, 0x1000000, 0xFFFFFFFF});
+    for (uint32_t index : indexes) {
+        check(VemoValidateResourceString(file, index), "VemoValidateResourceString");
+        char text[512] = {};
+        uint16_t length = sizeof text;
+        check(VemoGetResourceString(file, index, text, &length), "VemoGetResourceString");
+        length = 4;
+        check(VemoGetResourceString(file, index, text, &length), "VemoGetResourceString");
+    }
+    uint32_t empty = 0;
+    check(VemoFindEmptyResourceString(file, &empty), "VemoFindEmptyResourceString");
+}
+
+void QueryCatalogEntries(FileInfoHandle catalog, Checker& check) {
+    uint32_t stale = 0;
+    std::array<uint16_t, 5> counts{};
+    check(VemoGetCatalogInfo(catalog, &stale, &counts[0], &counts[1], &counts[2], &counts[3],
+                             &counts[4]),
+          "VemoGetCatalogInfo");
+    for (uint32_t index : EntryNumbers(counts[0])) {
+        for (uint16_t capacity : {300, 5}) {
+            char path[300] = {};
+            uint16_t length = capacity;
+            check(VemoCatalogGetDir(catalog, index, path, &length), "VemoCatalogGetDir");
+        }
+    }
+    for (uint32_t kind = 0; kind <= 6; ++kind) {
+        const uint16_t count = kind >= VEMO_FILE_LANGUAGE && kind <= VEMO_FILE_FORMAT
+                                   ? counts[kind - VEMO_FILE_LANGUAGE + 1]
+                                   : 2;
+        for (uint32_t index : EntryNumbers(count)) {
+            for (uint16_t capacity : {300, 5}) {
+                uint8_t scope = 0, minor = 0;
+                uint8_t* programTemplate = nullptr;
+                uint16_t directory = 0, major = 0;
+                uint32_t locale = 0;
+                char path[300] = {};
+                uint16_t length = capacity;
+                check(VemoCatalogGetFile(catalog, kind, index, &scope, &programTemplate, &directory,
+                                         &major, &minor, &locale, path, &length),
+                      "VemoCatalogGetFile");
+                check(VemoFreeByteArray(programTemplate), "VemoFreeByteArray");
+            }
+        }
+    }
+}
+
+void QuerySearches(FileInfoHandle catalog, const Lookups& lookups, Checker& check) {
+    const uint32_t scopes[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+    for (const ProgramId& id : lookups.programIds) {
+        for (uint32_t scope : scopes) {
+            for (uint32_t kind = VEMO_FILE_CATALOG; kind <= VEMO_FILE_FORMAT + 1; ++kind) {
+                for (uint32_t locale : lookups.locales) {
+                    char path[300] = {};
+                    uint16_t length = sizeof path;
+                    uint16_t major = 0;
+                    uint8_t minor = 0;
+                    check(VemoSearchCatalog(catalog, id.data(), scope, kind, locale, path, &length,
+                                            &major, &minor),
+                          "VemoSearchCatalog");
+                }
+            }
+        }
+        uint32_t code = 0;
+        check(VemoCatalogDependencyCode(catalog, id.data(), &code), "VemoCatalogDependencyCode");
+    }
+}
+
+}  // namespace
+
+void QueryHeader(FileInfoHandle file, Checker& check) {
+    uint32_t userSet = 0, infoValueA = 0, infoValueB = 0;
+    char version[300], creator[300], description[300];
+    uint16_t versionLength = sizeof version, creatorLength = 16,
+             descriptionLength = sizeof description;
+    uint8_t infoByteA = 0, infoByteB = 0;
+    check(VemoGetFileHdrInfo(file, &userSet, version, &versionLength, creator, &creatorLength,
+                             description, &descriptionLength, &infoByteA, &infoValueA, &infoByteB,
+                             &infoValueB),
+          "VemoGetFileHdrInfo");
+    uint8_t formatVersion = 0, revision = 0, minor = 0, month = 0, day = 0, hour = 0, minute = 0,
+            second = 0, scope = 0;
+    uint16_t major = 0, year = 0;
+    uint8_t* programId = nullptr;
+    check(VemoGetFileVersion(file, &formatVersion, &revision, &major, &minor, &year, &month, &day,
+                             &hour, &minute, &second, &scope, &programId),
+          "VemoGetFileVersion");
+    check(VemoFreeByteArray(programId), "VemoFreeByteArray");
+    check(VemoCheckHeaderCRC(file), "VemoCheckHeaderCRC");
+    check(VemoCheckDataCRC(file), "VemoCheckDataCRC");
+}
+
+void QueryLanguageFile(FileInfoHandle file, Checker& check) {
+    QueryHeader(file, check);
+    QueryStrings(file, check);
+    check(VemoEnableEmptyEntries(file), "VemoEnableEmptyEntries");
+    QueryStrings(file, check);
+}
+
+void QueryCatalog(FileInfoHandle catalog, const Lookups& lookups, Checker& check) {
+    QueryHeader(catalog, check);
+    QueryCatalogEntries(catalog, check);
+    QuerySearches(catalog, lookups, check);
+    // A read-only catalog refuses every change; the file on disk must stay as it was.
+    check(VemoCatalogAddDir(catalog, "Q:\\ELSEWHERE\\"), "VemoCatalogAddDir");
+    check(VemoCatalogRmvDir(catalog, "Q:\\NOWHERE\\TYPES\\"), "VemoCatalogRmvDir");
+    check(VemoCatalogRefresh(catalog), "VemoCatalogRefresh");
+    check(VemoSetFileVersion(catalog, 9, 9, 0, lookups.programIds.front().data()),
+          "VemoSetFileVersion");
+}
+
+}  // namespace sweep
