@@ -69,6 +69,19 @@ class DamageSweep : public ::testing::TestWithParam<SweepCase> {
     size_t Failures() const { return check_.Failures(); }
 };
 
+// The whole file, read in one piece (a file of the sweep is read back after every run).
+Bytes FileContents(const std::string& path) {
+    Bytes bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        uint8_t block[4096];
+        for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+            bytes.insert(bytes.end(), block, block + got);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 std::string FileNameOf(SweepKind kind) {
     switch (kind) {
         case SweepKind::Type:
@@ -103,7 +116,7 @@ VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool
                     " bytes for a file of " + std::to_string(bytes.size()));
     }
     ExpectNothingRegistered();
-    if (vemo_testing::ReadFileBytes(path) != bytes) check_.Fail("reading changed the file");
+    if (FileContents(path) != bytes) check_.Fail("reading changed the file");
     return status;
 }
 
@@ -177,7 +190,7 @@ void DamageSweep::RunThroughCatalog(const std::string& context, const Bytes& byt
     if (GetParam().kind == SweepKind::Language) RequestStrings(directory);
     ExpectNothingRegistered();
     std::filesystem::remove(vemo_testing::CatalogPathIn(directory));
-    if (vemo_testing::ReadFileBytes(path) != bytes) check_.Fail("reading changed the file");
+    if (FileContents(path) != bytes) check_.Fail("reading changed the file");
 }
 
 void DamageSweep::RequestStrings(const std::string& directory) {

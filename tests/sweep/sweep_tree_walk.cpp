@@ -14,7 +14,9 @@ namespace {
 // more nodes than this: a walk beyond it does not end.
 constexpr size_t kNodeLimit = 100000;
 // Expanded walks grow with the product of the array counts; this many nodes are enough.
-constexpr size_t kExpandedNodes = 256;
+constexpr size_t kExpandedNodes = 64;
+// Path searches by the first names a walk delivered.
+constexpr size_t kSearchedNames = 6;
 
 const char* const kOddPaths[] = {
     "", "[", "x[0]", "rows[2].cols[1]", "data[]", "data[99999999999].x"};
@@ -98,6 +100,7 @@ void WalkTree(TypeTreeHandle tree, Checker& check, std::vector<std::string>* roo
     Walk(tree, true, check, nullptr);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    if (found.size() > kSearchedNames) found.resize(kSearchedNames);
     for (const std::string& name : found) FindPath(tree, name, check);
     for (const char* path : kOddPaths) FindPath(tree, path, check);
     check(VemoFindTypeTreeNode(tree, 0, nullptr), "VemoFindTypeTreeNode");

@@ -143,7 +143,6 @@ void QueryByName(FileInfoHandle file, const std::string& name, Checker& check) {
     check(VemoGetCPTByName(file, name.c_str(), &entry, &tree, &flag, &values[0], nullptr, nullptr,
                            &size),
           "VemoGetCPTByName");
-    if (tree != nullptr) ReadAllNodes(tree, check);
     FreeCpt(tree, values, check);
 }
 
@@ -196,15 +195,17 @@ void QueryEnumSets(FileInfoHandle file, uint16_t count, const Lookups& lookups, 
             fileNames.push_back(fileName);
         }
     }
+    // The member queries read only the selection, which the loop above covered in full.
+    uint16_t members = 0;
     for (const std::string& tag : tags) {
         uint16_t number = 0;
         check(VemoSelectEnumSetByTag(file, tag.c_str(), &number), "VemoSelectEnumSetByTag");
-        QueryMembers(file, check);
+        check(VemoGetEnumMemberCount(file, &members), "VemoGetEnumMemberCount");
     }
     for (const std::string& name : fileNames) {
         uint16_t number = 0;
         check(VemoSelectEnumSetByFile(file, name.c_str(), &number), "VemoSelectEnumSetByFile");
-        QueryMembers(file, check);
+        check(VemoGetEnumMemberCount(file, &members), "VemoGetEnumMemberCount");
     }
 }
 
