@@ -88,6 +88,13 @@ VemoStatus CheckNotListed(FileInfo& record, const OffsetList& list, const std::s
     return status == VEMO_ERR_NOT_FOUND ? VEMO_OK : status;
 }
 
+// The same check for a file, against the known paths of its list when they are given.
+VemoStatus CheckNewFile(FileInfo& record, const OffsetList& list, const std::string& path,
+                        const std::unordered_set<std::string>* known) {
+    if (known == nullptr) return CheckNotListed(record, list, path);
+    return known->count(FoldedPath(path)) != 0 ? VEMO_ERR_DUPLICATE : VEMO_OK;
+}
+
 VemoStatus EntryOffset(const OffsetList& list, uint32_t index, uint32_t* offset) {
     if (index == 0 || index > list.count) return VEMO_ERR_PARAMETER;
     if (list.offsets.size() <= index || list.offsets[index] == 0) return VEMO_ERR_INTERNAL;
@@ -174,15 +181,10 @@ VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNu
     VemoStatus status = IdentifyFile(path, &fields);
     OffsetList* list = nullptr;
     if (status == VEMO_OK) status = ListForKind(record, fields.kind, &list);
-    std::unordered_set<std::string>* knownPaths = known != nullptr && status == VEMO_OK
-                                                      ? &(*known)[fields.kind - VEMO_FILE_LANGUAGE]
-                                                      : nullptr;
-    const std::string folded = knownPaths != nullptr ? FoldedPath(path) : std::string();
-    if (status == VEMO_OK && knownPaths != nullptr) {
-        if (knownPaths->count(folded) != 0) status = VEMO_ERR_DUPLICATE;
-    } else if (status == VEMO_OK) {
-        status = CheckNotListed(record, *list, path);
-    }
+    if (status != VEMO_OK) return status;
+    std::unordered_set<std::string>* knownPaths =
+        known != nullptr ? &(*known)[fields.kind - VEMO_FILE_LANGUAGE] : nullptr;
+    status = CheckNewFile(record, *list, path, knownPaths);
     if (status == VEMO_OK) status = EnsureSlot(record, *list);
     const uint32_t offset = DataEnd(record);
     if (status == VEMO_OK) {
@@ -192,7 +194,7 @@ VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNu
     if (status != VEMO_OK) return status;
     list->offsets[++list->count] = offset;
     record.headerDirty = true;
-    if (knownPaths != nullptr) knownPaths->insert(folded);
+    if (knownPaths != nullptr) knownPaths->insert(FoldedPath(path));
     return VEMO_OK;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/file_registry.h"
 #include "fileio/codec.h"
 
 namespace {
@@ -28,19 +29,6 @@ constexpr std::array<uint16_t, 16> MakeNibbleTable() {
 }
 
 constexpr std::array<uint16_t, 16> kNibbleTable = MakeNibbleTable();
-
-VemoStatus WrongKindStatus(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return VEMO_ERR_NOT_CATALOG;
-        case VEMO_FILE_LANGUAGE:
-            return VEMO_ERR_NOT_LANGUAGE_FILE;
-        case VEMO_FILE_TYPE:
-            return VEMO_ERR_NOT_TYPE_FILE;
-        default:
-            return VEMO_ERR_NOT_FPT_FILE;
-    }
-}
 
 // Checks the magic against the kind and sets userSet.
 VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {

@@ -2,20 +2,47 @@
 
 #include <new>
 
+#include "core/handle_list.h"
+
 namespace {
 
-FileInfo* registryHead = nullptr;
+HandleList<FileInfo> registry;
 
-// Walks the registry for the address; reports the record before it (null for the head).
-FileInfo* FindFileInfo(const void* address, FileInfo** previous) {
-    FileInfo* before = nullptr;
-    for (FileInfo* at = registryHead; at != nullptr; before = at, at = at->next) {
-        if (at == address) {
-            if (previous != nullptr) *previous = before;
-            return at;
-        }
+}  // namespace
+
+VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
+    FileInfo* created = new (std::nothrow) FileInfo;
+    *record = created;
+    if (created == nullptr) return VEMO_ERR_SYSTEM;
+    created->kind = kind;
+    created->magic = kFileInfoMagic;
+    registry.PushFront(created);
+    return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
+}
+
+VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
+    FileInfo* previous = nullptr;
+    FileInfo* found = registry.Find(handle, &previous);
+    if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
+        return VEMO_ERR_HANDLE;
     }
-    return nullptr;
+    if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
+    registry.MoveToFront(found, previous);
+    if (record != nullptr) *record = found;
+    return VEMO_OK;
+}
+
+void ReleaseFileInfo(FileInfo** record) {
+    if (record == nullptr || *record == nullptr) return;
+    FileInfo* released = *record;
+    *record = nullptr;
+    registry.Unlink(released);
+    released->magic = 0;
+    delete released;
+}
+
+const FileInfo* FileRegistryHead() {
+    return registry.Head();
 }
 
 VemoStatus WrongKindStatus(uint32_t kind) {
@@ -33,49 +60,4 @@ VemoStatus WrongKindStatus(uint32_t kind) {
         default:
             return VEMO_ERR_INTERNAL;
     }
-}
-
-}  // namespace
-
-VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
-    FileInfo* created = new (std::nothrow) FileInfo;
-    *record = created;
-    if (created == nullptr) return VEMO_ERR_SYSTEM;
-    created->next = registryHead;
-    created->kind = kind;
-    created->magic = kFileInfoMagic;
-    registryHead = created;
-    return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
-}
-
-VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
-    FileInfo* previous = nullptr;
-    FileInfo* found = FindFileInfo(handle, &previous);
-    if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
-        return VEMO_ERR_HANDLE;
-    }
-    if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
-    if (previous != nullptr) {
-        previous->next = found->next;
-        found->next = registryHead;
-        registryHead = found;
-    }
-    if (record != nullptr) *record = found;
-    return VEMO_OK;
-}
-
-void ReleaseFileInfo(FileInfo** record) {
-    if (record == nullptr || *record == nullptr) return;
-    FileInfo* released = *record;
-    *record = nullptr;
-    FileInfo* previous = nullptr;
-    if (FindFileInfo(released, &previous) == released) {
-        (previous != nullptr ? previous->next : registryHead) = released->next;
-    }
-    released->magic = 0;
-    delete released;
-}
-
-const FileInfo* FileRegistryHead() {
-    return registryHead;
 }

@@ -14,6 +14,9 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record);
 // On success moves the record to the front and stores it in record (which may be null).
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record = nullptr);
 
+// The status for a valid handle that is not of the demanded kind (1 to 5).
+VemoStatus WrongKindStatus(uint32_t kind);
+
 // Unlinks and destroys the record held by the variable, and clears the variable.
 void ReleaseFileInfo(FileInfo** record);
 

@@ -59,3 +59,26 @@ int32_t NextSupportedNvtCode(int32_t current, bool quadDeclared, bool doubleDecl
     if (next <= VEMO_TYPE_DOUBLE_FLOAT && doubleDeclared) return VEMO_TYPE_DOUBLE_FLOAT;
     return 0;
 }
+
+uint16_t ValueSizeOf(uint32_t code) {
+    switch (code) {
+        case VEMO_TYPE_SIGNED_CHAR:
+        case VEMO_TYPE_UNSIGNED_CHAR:
+        case VEMO_TYPE_SIGNED_SHORT:
+        case VEMO_TYPE_UNSIGNED_SHORT:
+        case VEMO_TYPE_ENUM:
+        case VEMO_TYPE_BITFIELD:
+            return 1;
+        case VEMO_TYPE_SIGNED_LONG:
+        case VEMO_TYPE_UNSIGNED_LONG:
+            return 2;
+        case VEMO_TYPE_FLOAT:
+        case VEMO_TYPE_SIGNED_QUAD:
+        case VEMO_TYPE_UNSIGNED_QUAD:
+            return 4;
+        case VEMO_TYPE_DOUBLE_FLOAT:
+            return 8;
+        default:
+            return 0;
+    }
+}

@@ -6,6 +6,11 @@
 constexpr uint32_t kTypeCodeCount = 17;     // codes 0 to 16
 constexpr uint32_t kLastPlainNvtCode = 14;  // codes above are the extended ones
 
+// The bytes a value of a scalar, enumeration, bitfield or float code takes in a value image
+// (for a bitfield, the byte it lies in); 0 for the container and reference codes and for
+// unknown codes.
+uint16_t ValueSizeOf(uint32_t code);
+
 // The display name of a code 0 to 16, or null for any other code.
 const char* TypeNameOf(uint32_t code);
 

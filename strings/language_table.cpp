@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "catalog/catalog_paths.h"
 #include "platform/registry_store.h"
 #include "platform/text_lines.h"
 
@@ -16,10 +17,6 @@ constexpr const char* kComponentKey =
     "CLSID\\{5E0D7A21-3B94-4C6F-9A1E-2F6B8C0D4E73}\\InprocServer32";
 // Keys are 16-bit, so a table cannot hold more languages than this.
 constexpr int64_t kMaxLanguages = std::numeric_limits<uint16_t>::max();
-
-bool EndsInSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
 
 // Position of the first ".dll" in the path, found without regard to case.
 size_t FindDllExtension(std::string_view path) {
@@ -140,9 +137,7 @@ VemoStatus FindRegisteredTable(std::string* path) {
 
 VemoStatus FindLanguageTable(const char* tableDirectory, std::string* path) {
     if (tableDirectory == nullptr || tableDirectory[0] == '\0') return FindRegisteredTable(path);
-    std::string joined = tableDirectory;
-    if (!EndsInSeparator(joined)) joined += '/';
-    joined += kTableFileName;
+    std::string joined = NormaliseDirectory(tableDirectory) + kTableFileName;
     if (joined.size() >= kPathBufferSize) return VEMO_ERR_TRUNCATED;
     *path = std::move(joined);
     return VEMO_OK;

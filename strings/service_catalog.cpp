@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/catalog_paths.h"
 #include "platform/registry_store.h"
 #include "strings/language_table.h"
 
@@ -20,9 +21,7 @@ VemoStatus DefaultCatalogDirectory(std::string* directory) {
     VemoStatus status = ReadRegistryString(platform::RegistryRoot::LocalMachine, kInstallKey,
                                            kInstallValue, installed, &size);
     if (status != VEMO_OK) return status;
-    std::string joined = installed;
-    if (joined.empty() || (joined.back() != '/' && joined.back() != '\\')) joined += '/';
-    joined += kCatalogSubdirectory;
+    std::string joined = NormaliseDirectory(installed) + kCatalogSubdirectory;
     if (joined.size() >= kPathBufferSize) return VEMO_ERR_TRUNCATED;
     *directory = std::move(joined);
     return VEMO_OK;

@@ -51,6 +51,15 @@ VemoStatus TryEveryLocale(StringService& service, const uint8_t* programId, uint
     return service.hasDefaultLocale ? VEMO_ERR_NOT_FOUND : attempt(VEMO_LOCALE_DEFAULT);
 }
 
+bool ReserveFirstLocale(StringService& service) {
+    try {
+        service.locales.reserve(1);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
@@ -59,8 +68,11 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     FileInfoHandle catalog = nullptr;
     VemoStatus status = OpenServiceCatalog(catalogDirectory, &catalog);
     if (status != VEMO_OK) return status;
-    StringService* service = new (std::nothrow) StringService;
-    if (service == nullptr) {
+    // Everything that can run out of memory happens before the service is registered, so a
+    // failure leaves neither a registered service nor an open catalog behind.
+    auto service = new (std::nothrow) StringService;
+    if (service == nullptr || !ReserveFirstLocale(*service)) {
+        delete service;
         VemoCloseCatalog(catalog);
         return VEMO_ERR_SYSTEM;
     }

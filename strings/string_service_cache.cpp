@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "strings/language_table.h"
@@ -95,6 +96,15 @@ VemoStatus DeliverCachedText(const std::string& text, uint16_t capacity, char* b
     return VEMO_OK;
 }
 
+// True when the whole stored text of the entry carries the placeholder mark "~". Used when
+// only a part of the text fitted the caller's buffer, since the mark may lie in the rest.
+bool WholeTextHasMark(FileInfoHandle file, uint32_t index) {
+    std::string whole(std::numeric_limits<uint16_t>::max(), '\0');
+    uint16_t length = std::numeric_limits<uint16_t>::max();
+    return VemoGetResourceString(file, index, whole.data(), &length) == VEMO_OK &&
+           std::memchr(whole.data(), '~', length) != nullptr;
+}
+
 }  // namespace
 
 VemoStatus LookupServiceString(StringService& service, const uint8_t* programId, uint8_t scope,
@@ -114,9 +124,10 @@ VemoStatus LookupServiceString(StringService& service, const uint8_t* programId,
     uint16_t length = capacity;
     status = VemoGetResourceString(file, index, buffer, &length);
     if (status == VEMO_ERR_EMPTY_RECORD) return VEMO_ERR_NOT_FOUND;
-    if (status != VEMO_OK) return status;
     // Only the placeholder of an empty entry carries a "~"; a stored text with one is taken
-    // for a missing string all the same.
+    // for a missing string all the same, also when it does not fit the buffer.
+    if (status == VEMO_ERR_TRUNCATED && WholeTextHasMark(file, index)) return VEMO_ERR_NOT_FOUND;
+    if (status != VEMO_OK) return status;
     if (std::memchr(buffer, '~', length) != nullptr) return VEMO_ERR_NOT_FOUND;
     *delivered = length;
     if (length == 0) return VEMO_OK;

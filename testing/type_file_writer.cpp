@@ -4,35 +4,12 @@
 #include <bit>
 #include <cctype>
 
+#include "core/type_names.h"
 #include "vemo32r.h"
 
 namespace vemo_testing {
 
 namespace {
-
-// Widths of stored bounds by code: 0 for the codes that have no range part.
-size_t BoundWidth(uint8_t code) {
-    switch (code) {
-        case VEMO_TYPE_SIGNED_CHAR:
-        case VEMO_TYPE_UNSIGNED_CHAR:
-        case VEMO_TYPE_SIGNED_SHORT:
-        case VEMO_TYPE_UNSIGNED_SHORT:
-        case VEMO_TYPE_ENUM:
-        case VEMO_TYPE_BITFIELD:
-            return 1;
-        case VEMO_TYPE_SIGNED_LONG:
-        case VEMO_TYPE_UNSIGNED_LONG:
-            return 2;
-        case VEMO_TYPE_FLOAT:
-        case VEMO_TYPE_SIGNED_QUAD:
-        case VEMO_TYPE_UNSIGNED_QUAD:
-            return 4;
-        case VEMO_TYPE_DOUBLE_FLOAT:
-            return 8;
-        default:
-            return 0;
-    }
-}
 
 bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
     bool scalar = (code >= VEMO_TYPE_SIGNED_CHAR && code <= VEMO_TYPE_UNSIGNED_LONG) ||
@@ -145,7 +122,7 @@ TypeDefinition& TypeDefinition::Node(std::string_view name, uint8_t code, const 
 }
 
 void TypeDefinition::Bound(uint8_t code, double value) {
-    switch (BoundWidth(code)) {
+    switch (ValueSizeOf(code)) {
         case 1:
             out_.U8(static_cast<uint32_t>(static_cast<int64_t>(value)));
             break;

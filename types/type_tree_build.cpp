@@ -2,26 +2,10 @@
 // (sizes, offsets, bitfield packing) computed as nodes complete.
 #include <algorithm>
 
+#include "core/type_names.h"
 #include "types/type_tree.h"
 
 namespace {
-
-// The byte size of a leaf of fixed size.
-uint16_t LeafSize(uint32_t type) {
-    switch (type) {
-        case VEMO_TYPE_SIGNED_LONG:
-        case VEMO_TYPE_UNSIGNED_LONG:
-            return 2;
-        case VEMO_TYPE_FLOAT:
-        case VEMO_TYPE_SIGNED_QUAD:
-        case VEMO_TYPE_UNSIGNED_QUAD:
-            return 4;
-        case VEMO_TYPE_DOUBLE_FLOAT:
-            return 8;
-        default:  // codes 1 to 4 and 7
-            return 1;
-    }
-}
 
 // The node at cursor when it awaits its details and is of an accepted kind, else null.
 TypeNode* NodeAwaitingDetails(TypeTree& tree, bool (*accepts)(uint32_t type)) {
@@ -158,7 +142,7 @@ VemoStatus SetScalarDetails(TypeTree& tree, int32_t minimum, int32_t maximum, ui
                             uint16_t factorB, uint16_t factorC) {
     TypeNode* node = NodeAwaitingDetails(tree, IsScalarCode);
     if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = LeafSize(node->type);
+    uint16_t size = ValueSizeOf(node->type);
     if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
     node->minimum = minimum;
     node->maximum = maximum;
@@ -179,7 +163,7 @@ VemoStatus SetScalarInvalidValue(TypeTree& tree, uint32_t invalidValue) {
 VemoStatus SetFloatDetails(TypeTree& tree, float minimum, float maximum) {
     TypeNode* node = NodeAwaitingDetails(tree, IsFloatCode);
     if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = LeafSize(node->type);
+    uint16_t size = ValueSizeOf(node->type);
     if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
     node->floatMinimum = minimum;
     node->floatMaximum = maximum;
@@ -189,7 +173,7 @@ VemoStatus SetFloatDetails(TypeTree& tree, float minimum, float maximum) {
 VemoStatus SetDoubleFloatDetails(TypeTree& tree, double minimum, double maximum) {
     TypeNode* node = NodeAwaitingDetails(tree, IsDoubleFloatCode);
     if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = LeafSize(node->type);
+    uint16_t size = ValueSizeOf(node->type);
     if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
     node->doubleMinimum = minimum;
     node->doubleMaximum = maximum;
@@ -227,7 +211,7 @@ VemoStatus SetEnumDetails(TypeTree& tree, uint8_t enumByte, uint16_t enumWord, i
                           int32_t maximum) {
     TypeNode* node = NodeAwaitingDetails(tree, IsEnumCode);
     if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = LeafSize(node->type);
+    uint16_t size = ValueSizeOf(node->type);
     if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
     node->enumByte = enumByte;
     node->enumWord = enumWord;

@@ -2,6 +2,7 @@
 // whole value at the offsets the walk reports.
 #include <bit>
 
+#include "core/type_names.h"
 #include "types/type_tree.h"
 
 namespace {
@@ -11,30 +12,6 @@ struct Images {
     const uint8_t* maximum;
     const uint8_t* invalid;
 };
-
-// The bytes a node's value takes in an image (a bitfield reads the byte it lies in).
-uint32_t BytesRead(uint32_t type) {
-    switch (type) {
-        case VEMO_TYPE_SIGNED_CHAR:
-        case VEMO_TYPE_UNSIGNED_CHAR:
-        case VEMO_TYPE_SIGNED_SHORT:
-        case VEMO_TYPE_UNSIGNED_SHORT:
-        case VEMO_TYPE_ENUM:
-        case VEMO_TYPE_BITFIELD:
-            return 1;
-        case VEMO_TYPE_SIGNED_LONG:
-        case VEMO_TYPE_UNSIGNED_LONG:
-            return 2;
-        case VEMO_TYPE_FLOAT:
-        case VEMO_TYPE_SIGNED_QUAD:
-        case VEMO_TYPE_UNSIGNED_QUAD:
-            return 4;
-        case VEMO_TYPE_DOUBLE_FLOAT:
-            return 8;
-        default:
-            return 0;
-    }
-}
 
 uint64_t ReadBigEndian(const uint8_t* at, uint32_t count) {
     uint64_t value = 0;
@@ -125,7 +102,7 @@ VemoStatus ApplyValueOverride(TypeTree& tree, const uint8_t* minimumImage,
         } else {
             // Only bytes within the root's size are read: the images hold no more.
             uint32_t offset = ReportedOffset(tree, node);
-            uint32_t bytes = BytesRead(node.type);
+            uint32_t bytes = ValueSizeOf(node.type);
             if (bytes != 0 && offset + bytes <= rootSize) OverrideNode(node, images, offset);
         }
         status = NavigateStep(tree);

@@ -146,6 +146,32 @@ TEST_P(CatalogVersionTest, ReadsAndRewritesInItsOwnFormat) {
 
 INSTANTIATE_TEST_SUITE_P(FormatVersions, CatalogVersionTest, ::testing::Values(1, 2));
 
+// Unused bytes in front of the first record are given up to the index; the data region keeps
+// its end, so records appended later follow the last one directly.
+TEST_F(CatalogTest, GrowingIntoUnusedBytesKeepsTheEndOfTheDataRegion) {
+    const std::string dir = temp_.Path() + "/";
+    CatalogDescription description;
+    description.directories = {dir};
+    description.unreferencedBytes = 100;
+    ASSERT_TRUE(WriteCatalog(temp_.Path(), description));
+    const uint32_t oldEnd =
+        static_cast<uint32_t>(ReadFileBytes(CatalogPathIn(temp_.Path())).size());
+    FileInfoHandle handle = OpenOk(dir, false);
+    ASSERT_EQ(VemoCatalogAddDir(handle, "/second"), VEMO_OK);
+    ASSERT_EQ(Close(handle), VEMO_OK);
+
+    const Bytes bytes = ReadFileBytes(CatalogPathIn(temp_.Path()));
+    const uint32_t dataStart = BigEndian(bytes, 794, 4);
+    const uint32_t dataEnd = dataStart + BigEndian(bytes, 798, 4);
+    EXPECT_EQ(BigEndian(bytes, 788, 4), 802u + 11 + 8);
+    EXPECT_EQ(BigEndian(bytes, 813, 4), dataStart + 2);  // directory 1 stayed where it was
+    EXPECT_EQ(BigEndian(bytes, 817, 4), oldEnd);         // directory 2 directly behind it
+    EXPECT_EQ(dataEnd, oldEnd + 4 + 1 + 8);
+    EXPECT_EQ(bytes.size(), dataEnd + 1);
+    handle = OpenOk(dir, true);
+    EXPECT_EQ(Directories(handle), (std::vector<std::string>{dir, "/second/"}));
+}
+
 TEST_F(CatalogTest, CatalogInfoOutputsMayBeNullAndNeedACatalog) {
     FileInfoHandle handle = OpenOk(Dir("res"), false);
     EXPECT_EQ(VemoGetCatalogInfo(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),

@@ -1,5 +1,6 @@
 // Opening FPT files of every format version: the index, entry checks, free entry numbers and
 // the obsolete and inherit flags; damaged indexes.
+#include "testing/language_writer.h"
 #include "tests/profiles/fpt_fixture.h"
 
 namespace fpt_test {
@@ -142,6 +143,40 @@ TEST(FptHandles, InvalidHandlesAreRefused) {
                                      nullptr, nullptr),
                   VEMO_ERR_HANDLE);
     }
+}
+
+TEST(FptHandles, OtherKindsAreNotFptFiles) {
+    vemo_testing::TempDir dir;
+    const std::string path = dir.File("strings.eng");
+    vemo_testing::LanguageFile strings;
+    strings.strings = {vemo_testing::Text("text")};
+    ASSERT_TRUE(vemo_testing::WriteLanguageFile(path, strings));
+    FileInfoHandle handle = nullptr;
+    ASSERT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_LANGUAGE, 0, 1, &handle), VEMO_OK);
+    uint16_t number = 0xEEEE, detail1 = 0, detail2 = 0;
+    uint8_t flag = 0;
+    uint32_t absent = 0;
+    ProfileAnswer profile;
+    MemberAnswer member;
+    const VemoStatus statuses[] = {
+        VemoValidateFPT(handle, 1),
+        VemoFindEmptyFPT(handle, &number),
+        VemoGetFPTObsolete(handle, 1, &flag),
+        VemoGetFPTInherit(handle, 1, &flag),
+        GetFpt(handle, 1, &profile),
+        GetFptByName(handle, "text", &profile),
+        GetFptByKey(handle, 1, &profile),
+        GetNvEx(handle, 1, 1, &member),
+        GetCpEx(handle, 1, 1, &member),
+        GetCpByAttributesEx(handle, 1, 0, 0, 0, &member),
+        VemoGetFPTNVMemberNumber(handle, 1, 1, &number),
+        VemoGetFPTCPIndex(handle, 1, 1, &number),
+        VemoGetFPTCPArrayDetails(handle, 1, 1, &detail1, &detail2, &absent),
+    };
+    for (VemoStatus status : statuses) EXPECT_EQ(status, VEMO_ERR_NOT_FPT_FILE);
+    EXPECT_STREQ(profile.name, "untouched");
+    EXPECT_STREQ(member.name, "untouched");
+    EXPECT_EQ(VemoCloseFile(handle), VEMO_OK);
 }
 
 // Damaged indexes fail the open with a status and leave nothing open.

@@ -131,6 +131,23 @@ TEST_P(FptLookupTest, ByKeyUsesTheLowSixteenBits) {
     }
 }
 
+TEST(FptLookup, NamesSortAsUnsignedBytes) {
+    // A byte of 0x80 or above sorts after every ASCII letter.
+    FptFile file = SampleFile(2);
+    file.entries.push_back(Profile(40, "\xC3\xA9tage"));
+    file.entries.push_back(Profile(50, "Zone"));
+    OpenedFpt fpt;
+    ASSERT_EQ(fpt.Open(file), VEMO_OK);
+    for (auto [name, entry] : {std::pair{"\xC3\xA9tage", 5}, std::pair{"Zone", 6}}) {
+        SCOPED_TRACE(entry);
+        ProfileAnswer a;
+        ASSERT_EQ(GetFptByName(fpt.handle, name, &a), VEMO_OK);
+        EXPECT_EQ(a.entryNumber, entry);
+    }
+    ProfileAnswer none;
+    EXPECT_EQ(GetFptByName(fpt.handle, "\xC3", &none), VEMO_ERR_NOT_FOUND);
+}
+
 TEST(FptLookup, PlaceholderNamesTheStandardScope) {
     FptFile file = SampleFile(2);
     file.scope = 0;

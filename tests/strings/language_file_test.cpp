@@ -7,6 +7,7 @@
 
 #include "core/file_registry.h"
 #include "strings/language_file.h"
+#include "testing/fpt_writer.h"
 #include "testing/language_writer.h"
 #include "vemo32r.h"
 
@@ -98,6 +99,25 @@ TEST_F(LanguageFileTest, InfoOutputsMayBeNull) {
     int notAHandle = 0;
     EXPECT_EQ(VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(&notAHandle), nullptr, nullptr),
               VEMO_ERR_HANDLE);
+}
+
+TEST_F(LanguageFileTest, OtherKindsAreNotLanguageFiles) {
+    const std::string path = dir_.File("profiles.fpt");
+    FptFile profiles;
+    profiles.entries.push_back(FptProfile{});
+    ASSERT_TRUE(WriteFileBytes(path, BuildFptImage(profiles).Build()));
+    ASSERT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_FPT, 0, 1, &handle_), VEMO_OK);
+    uint32_t locale = 7, index = 7;
+    char buffer[16] = "untouched";
+    uint16_t length = sizeof buffer;
+    EXPECT_EQ(VemoGetLangFileInfo(handle_, &locale, nullptr), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoValidateResourceString(handle_, 1), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoFindEmptyResourceString(handle_, &index), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoGetResourceString(handle_, 1, buffer, &length), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(locale, 7u);
+    EXPECT_EQ(index, 0u);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(length, sizeof buffer);
 }
 
 TEST_F(LanguageFileTest, ValidateChecksIndexRangeAndEmptyEntries) {

@@ -137,6 +137,13 @@ TEST_F(LanguageTableTest, LinesAreScannedAsCharactersAndNumbers) {
     EXPECT_EQ(key, 2);
 }
 
+TEST_F(LanguageTableTest, RestOfALongLineIsDroppedNotReadAsTheNextLine) {
+    WriteTable("2\neng 1 656e7500 409" + std::string(300, ' ') + "x y z\ndeu 2 64657500 407\n");
+    uint16_t key = 0;
+    EXPECT_EQ(VemoGetLanguageKeyFromExtension(Dir(), "deu", &key), VEMO_OK);
+    EXPECT_EQ(key, 2);
+}
+
 TEST_F(LanguageTableTest, MalformedTableFailsEveryFunction) {
     const char* tables[] = {
         "2\neng 1 656e7500 409\n",               // one language line missing

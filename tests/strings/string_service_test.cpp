@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_body.h"
 #include "core/file_registry.h"
 #include "strings/string_service.h"
 #include "testing/file_writer.h"
@@ -138,6 +139,8 @@ TEST_F(StringServiceTest, SecondLocaleAndDefaultMessage) {
     for (const FileCacheEntry& entry : Record().files) EXPECT_EQ(entry.locale, kFrench);
     EXPECT_EQ(Request(VEMO_SCOPE_MODEL, 10, &text, &length), VEMO_OK);
     EXPECT_EQ(text, "Hallo");
+    // Found in the second locale: the default locale was not tried.
+    for (const FileCacheEntry& entry : Record().files) EXPECT_NE(entry.locale, kEnglish);
     // The French standard file does not exist: the German message comes first.
     EXPECT_EQ(Request(VEMO_SCOPE_MODEL, 99, &text, &length), VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(text, "Zeichenkette fehlt");
@@ -146,6 +149,21 @@ TEST_F(StringServiceTest, SecondLocaleAndDefaultMessage) {
     EXPECT_EQ(Request(VEMO_SCOPE_MODEL, 99, &text, &length), VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(text, "String not available");
     EXPECT_EQ(length, 21);
+}
+
+TEST_F(StringServiceTest, DefaultLocaleAmongThePreferredIsNotTriedAgain) {
+    Start(kGerman, {kEnglish});
+    std::string text;
+    uint16_t length = 0;
+    EXPECT_EQ(Request(VEMO_SCOPE_MODEL, 99, &text, &length), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(text, "Zeichenkette fehlt");
+    // German and English device files, then the German standard file. A second attempt at
+    // English would have met its file in the cache and moved it in front of the German one.
+    std::vector<std::pair<uint8_t, uint32_t>> keys;
+    for (const FileCacheEntry& entry : Record().files) keys.push_back({entry.scope, entry.locale});
+    const std::vector<std::pair<uint8_t, uint32_t>> expected = {
+        {VEMO_SCOPE_MODEL, kGerman}, {VEMO_SCOPE_MODEL, kEnglish}, {VEMO_SCOPE_STANDARD, kGerman}};
+    EXPECT_EQ(keys, expected);
 }
 
 TEST_F(StringServiceTest, BuiltInTextsByCapacity) {
@@ -172,6 +190,26 @@ TEST_F(StringServiceTest, BuiltInTextsByCapacity) {
         EXPECT_EQ(text, c.text) << c.capacity;
         EXPECT_EQ(length, c.length) << c.capacity;
     }
+}
+
+TEST_F(StringServiceTest, TildeTextIsNotDeliveredEvenInPart) {
+    std::filesystem::remove(catalogDir_ + "/std.eng");
+    std::filesystem::remove(catalogDir_ + "/std.deu");
+    // The mark within the part that fits the buffer, and beyond it.
+    Write("marks.deu", Strings(kGerman, {{1, "ab~cdefghijklmn"}, {2, "abcdefghijklmn~"}},
+                               VEMO_SCOPE_MODEL, Device(9)));
+    Start(kGerman);
+    for (uint32_t index : {1u, 2u}) {
+        for (uint16_t capacity : {5, 12, 16}) {
+            std::string text;
+            uint16_t length = 0;
+            EXPECT_EQ(Request(VEMO_SCOPE_MODEL, index, &text, &length, capacity, Device(9)),
+                      VEMO_ERR_NOT_FOUND)
+                << index << " " << capacity;
+            EXPECT_EQ(text, capacity < 12 ? "?" : "unavailable") << index << " " << capacity;
+        }
+    }
+    EXPECT_TRUE(Record().strings.empty());
 }
 
 TEST_F(StringServiceTest, TruncationEndsTheRequestWithLengthUnchanged) {
@@ -246,6 +284,14 @@ TEST_F(StringServiceTest, StaleCatalogFailsLookupsButServesCachedTexts) {
     std::string text;
     uint16_t length = 0;
     ASSERT_EQ(Request(VEMO_SCOPE_MODEL, 10, &text, &length), VEMO_OK);  // now cached
+    // The catalog turns stale under the running service: what is cached is still served, a
+    // lookup that needs the catalog search fails.
+    CatalogOf(*reinterpret_cast<FileInfo*>(Record().catalog)).stale = 1;
+    EXPECT_EQ(Request(VEMO_SCOPE_MODEL, 10, &text, &length), VEMO_OK);
+    EXPECT_EQ(text, "Hallo");
+    EXPECT_EQ(Request(VEMO_SCOPE_STANDARD, 2, &text, &length, 50), VEMO_ERR_STALE_CATALOG);
+    EXPECT_EQ(length, 50);
+    CatalogOf(*reinterpret_cast<FileInfo*>(Record().catalog)).stale = 0;
     ASSERT_EQ(VemoStopStringService(&service_), VEMO_OK);
 
     FileInfoHandle catalog = nullptr;

@@ -116,6 +116,13 @@ TEST_P(BadInputTest, OffsetPastTheEndFailsWithoutSpoilingTheFile) {
     EXPECT_EQ(VemoGetCPT(file.handle(), 1, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_SYSTEM);
     EXPECT_EQ(tree, nullptr);
+    // Records of format version 2 carry no obsolete flag: the file is not read for it.
+    uint8_t obsolete = 9;
+    EXPECT_EQ(VemoGetNVTObsolete(file.handle(), 1, &obsolete),
+              version() == 2 ? VEMO_OK : VEMO_ERR_SYSTEM);
+    if (version() == 2) {
+        EXPECT_EQ(obsolete, 0);
+    }
     ASSERT_EQ(VemoGetNVT(file.handle(), 2, &tree), VEMO_OK);
     EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
 }

@@ -273,15 +273,19 @@ TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
 
 TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
     TypeDefinition root(version());
-    root.Scalar("dbl", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits());
+    root.Scalar("dbl", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits(), NodeInfo{3, 0x040506});
     std::vector<NodeView> hidden = Decode(root);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[0].type, VEMO_TYPE_STRUCT);
     EXPECT_EQ(hidden[0].name, "SNVTdbl");
     EXPECT_EQ(hidden[0].size, 8);
+    EXPECT_EQ(hidden[0].infoByte1, 3);  // the stored info goes to the outer structure
+    EXPECT_EQ(hidden[0].infoValue1, 0x040506u);
     EXPECT_EQ(hidden[1].type, VEMO_TYPE_ARRAY);
     EXPECT_EQ(hidden[1].name, "data");
     EXPECT_EQ(hidden[1].count, 8);
+    EXPECT_EQ(hidden[1].infoByte1, 0);
+    EXPECT_EQ(hidden[1].infoValue1, 0u);
     EXPECT_EQ(hidden[2].name, "data[7]");
 
     std::vector<NodeView> shown = Decode(root, true);
@@ -303,13 +307,17 @@ TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
 TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
     TypeDefinition def(version());
     def.Struct("s", 2)
-        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, Bounds(10, 4000000000.0).Invalid(0xFFFFFFFF))
+        .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD,
+                Bounds(10, 4000000000.0, 0x07).Factors(5, 6, 7).Invalid(0xFFFFFFFF))
         .Scalar("t", VEMO_TYPE_UNSIGNED_CHAR, Bounds(3, 4));
     std::vector<NodeView> hidden = Decode(def);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[1].type, VEMO_TYPE_SIGNED_QUAD);
     EXPECT_EQ(hidden[1].minimum, INT32_MIN);
     EXPECT_EQ(hidden[1].maximum, INT32_MAX);
+    EXPECT_EQ(hidden[1].factorA, 1);  // the stored factors are dropped with the range
+    EXPECT_EQ(hidden[1].factorB, 0);
+    EXPECT_EQ(hidden[1].factorC, 0);
     EXPECT_EQ(hidden[1].invalidSet, 0);
     EXPECT_EQ(hidden[2].minimum, 3);  // the dropped range part was read in full
 
@@ -318,6 +326,8 @@ TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
     EXPECT_EQ(shown[1].type, VEMO_TYPE_UNSIGNED_QUAD);
     EXPECT_EQ(shown[1].minimum, 10);
     EXPECT_EQ(static_cast<uint32_t>(shown[1].maximum), 4000000000u);
+    EXPECT_EQ(shown[1].factorA, 5);
+    EXPECT_EQ(shown[1].factorC, 7);
     EXPECT_EQ(shown[1].invalidSet, version() >= 3 ? 1 : 0);
 
     TypeDefinition limits(version());

@@ -31,13 +31,15 @@ Bytes PairType(uint8_t version, const char* name) {
     return def.Data();
 }
 
-// NVTs: 1 "temp", 2 "pair", 3 empty, 4 "abc" (left out of the name index from version 4 on).
+// NVTs: 1 "temp" (record number 0x0101), 2 "pair", 3 empty, 4 "abc" (left out of the name
+// index from version 4 on).
 // CPTs: 1 flags 0x83, 2 flags 0x0B, 3 empty, 4 flags 0x00.
 TypeFileContent Fixture(uint8_t version, bool userSet = false) {
     TypeFileContent content;
     content.formatVersion = version;
     content.userSet = userSet;
     content.nvts.push_back(StoredTypeRecord(ByteType(version, "temp")));
+    content.nvts.back()->entryNumber = 0x0101;  // its own number differs from its entry
     content.nvts.push_back(StoredTypeRecord(PairType(version, "pair")));
     content.nvts.push_back(std::nullopt);
     StoredTypeRecord abc(ByteType(version, "abc"));
@@ -115,6 +117,18 @@ TEST_P(RetrievalTest, EmptyEntriesGivePlaceholdersUntilEnabled) {
     EXPECT_EQ(cpt[0].name, "UCPTempty3~");
     VemoFreeTypeTree(tree);
     VemoFreeByteArray(values[2]);
+    // A value nobody asked for is not handed out (the leak check sees it otherwise).
+    tree = nullptr;
+    ASSERT_EQ(VemoGetCPT(file.handle(), 3, &tree, &flag, nullptr, nullptr, nullptr, &size),
+              VEMO_OK);
+    EXPECT_EQ(size, 1);
+    VemoFreeTypeTree(tree);
+
+    // A user set's names start with "U".
+    tree = nullptr;
+    ASSERT_EQ(VemoGetNVTByName(file.handle(), "UNVTpair", nullptr, &tree), VEMO_OK);
+    VemoFreeTypeTree(tree);
+    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTpair", nullptr, &tree), VEMO_ERR_NOT_FOUND);
 
     ASSERT_EQ(VemoEnableEmptyEntries(file.handle()), VEMO_OK);
     tree = nullptr;
@@ -136,9 +150,10 @@ TEST_P(RetrievalTest, NvtByName) {
     EXPECT_EQ(nodes[0].name, "SNVTpair");
     VemoFreeTypeTree(tree);
 
-    // Letters 2 to 4 are not compared.
+    // Letters 2 to 4 are not compared; the entry number is the record's own.
     tree = nullptr;
-    ASSERT_EQ(VemoGetNVTByName(file.handle(), "Sxyztemp", nullptr, &tree), VEMO_OK);
+    ASSERT_EQ(VemoGetNVTByName(file.handle(), "Sxyztemp", &entry, &tree), VEMO_OK);
+    EXPECT_EQ(entry, 0x0101);
     VemoFreeTypeTree(tree);
 
     tree = nullptr;
