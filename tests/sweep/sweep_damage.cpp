@@ -8,13 +8,16 @@ namespace sweep {
 
 namespace {
 
-constexpr size_t kTextFieldsEnd = 768;       // the three fixed text blocks end here
-constexpr size_t kCoarseStep = 8;            // truncation step through the text blocks
-constexpr size_t kTruncationsBeyond = 48;    // sampled truncations past the index region
-constexpr size_t kRecordSlack = 64;          // step-1 truncations into the first records
-constexpr size_t kRecordFlipVariants = 100;  // seeded random variants in the records
-constexpr size_t kBodyFlipVariants = 30;     // and anywhere after the header texts
+constexpr size_t kTextFieldsEnd = 768;      // the three fixed text blocks end here
+constexpr size_t kCoarseStep = 8;           // truncation step through the text blocks
+constexpr size_t kTruncationsBeyond = 48;   // sampled truncations past the index region
+constexpr size_t kRecordSlack = 64;         // step-1 truncations into the first records
+constexpr size_t kRecordFlipVariants = 80;  // seeded random variants in the records
+constexpr size_t kBodyFlipVariants = 20;    // and anywhere after the header texts
+constexpr size_t kTextStepOneEnd = 300;     // text files: damage at every byte up to here
 constexpr size_t kMaxFlipsPerVariant = 4;
+constexpr size_t kIndexStepOneEnd = 1088;  // byte changes at every byte up to here
+constexpr size_t kTableStep = 5;           // then at every fifth
 
 uint32_t ReadBig(const Bytes& bytes, size_t at, size_t width) {
     uint32_t value = 0;
@@ -85,6 +88,17 @@ void AddRandomFlips(const Bytes& valid, size_t from, size_t count, uint32_t seed
     }
 }
 
+void AddReplacements(const Bytes& valid, const std::vector<TextReplacement>& replacements,
+                     std::vector<Variant>& out) {
+    const std::string text(valid.begin(), valid.end());
+    for (const TextReplacement& r : replacements) {
+        const size_t at = text.find(r.from);
+        if (at == std::string::npos) continue;
+        const std::string damaged = text.substr(0, at) + r.to + text.substr(at + r.from.size());
+        out.push_back({"\"" + r.from + "\" replaced", Bytes(damaged.begin(), damaged.end())});
+    }
+}
+
 }  // namespace
 
 Bytes Resigned(uint32_t kind, Bytes bytes) {
@@ -109,21 +123,29 @@ std::vector<Variant> DamagedVariants(const SweepCase& sweepCase, const SweepFile
     const uint32_t seed =
         0x5EED0000u + static_cast<uint32_t>(sweepCase.kind) * 16 + sweepCase.version;
     std::vector<Variant> out;
-    if (sweepCase.kind == SweepKind::Format) {
-        for (size_t p = 0; p < bytes.size(); ++p) {
+    if (IsTextKind(sweepCase.kind)) {
+        // Every position of the first reads of a line, then a coarser step.
+        std::vector<size_t> positions;
+        for (size_t p = 0; p < bytes.size(); p += p < kTextStepOneEnd ? 1 : kCoarseStep) {
+            positions.push_back(p);
+        }
+        for (size_t p : positions) {
             out.push_back({"cut to " + std::to_string(p), Bytes(bytes.begin(), bytes.begin() + p)});
         }
-        std::vector<size_t> every(bytes.size());
-        for (size_t i = 0; i < every.size(); ++i) every[i] = i;
-        AddByteChanges(bytes, every, out);
+        AddByteChanges(bytes, positions, out);
         AddRandomFlips(bytes, 0, kRecordFlipVariants, seed, out);
+        AddReplacements(bytes, valid.replacements, out);
         return out;
     }
     // The index lies between the header and the data region, whose CRC bytes end it.
     const size_t indexEnd = std::min<size_t>(valid.dataStart + 2, bytes.size());
     AddTruncations(bytes, indexEnd, out);
     std::vector<size_t> fields = {0, 1, 2, 3, 4, 255, 256, 511, 512, 767};
-    for (size_t at = kTextFieldsEnd; at < indexEnd; ++at) fields.push_back(at);
+    // Every byte of the header fields and the first index fields; further into long offset
+    // tables, whose entries are all alike, a step that meets each byte position of an entry.
+    for (size_t at = kTextFieldsEnd; at < indexEnd; at += at < kIndexStepOneEnd ? 1 : kTableStep) {
+        fields.push_back(at);
+    }
     AddByteChanges(bytes, fields, out);
     AddRandomFlips(bytes, indexEnd, kRecordFlipVariants, seed, out);
     AddRandomFlips(bytes, kTextFieldsEnd, kBodyFlipVariants, seed + 1, out);

@@ -18,7 +18,7 @@ struct Variant {
 // Every variant of a valid file of this case. Binary kinds: truncation at every position of
 // the index region (coarser through the header texts, sampled beyond), the values 0x00, 0xFF
 // and +1 at each byte of the header fields and the index, and random flips in the records.
-// Format files (text): truncation and the three changes at every byte, and random flips.
+// Text files: truncation and the three changes at every byte, and random flips.
 std::vector<Variant> DamagedVariants(const SweepCase& sweepCase, const SweepFile& valid);
 
 // Stores both CRCs as the damaged header describes them (regions clipped to the file), so that

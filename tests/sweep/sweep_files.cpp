@@ -6,6 +6,7 @@
 #include "testing/catalog_writer.h"
 #include "testing/format_writer.h"
 #include "testing/fpt_writer.h"
+#include "testing/language_table_writer.h"
 #include "testing/language_writer.h"
 #include "testing/type_file_writer.h"
 #include "vemo32r.h"
@@ -144,7 +145,8 @@ SweepFile TypeFile(const SweepCase& c) {
     StoredEnumSet alpha("alpha", "a.enu", {{9, "x"}});
     alpha.indexed = v < 4;
     content.enumSets.push_back(alpha);
-    content.enumSets.push_back(StoredEnumSet("big", "big.enu", ManyMembers(40)));
+    // Large enough that the file runs past the reader's 4096-byte window.
+    content.enumSets.push_back(StoredEnumSet("big", "big.enu", ManyMembers(220)));
 
     SweepFile file;
     file.bytes = TypeFileWriter(content).Build();
@@ -228,12 +230,23 @@ SweepFile FptFileFor(const SweepCase& c) {
     hidden.nvMembers = {NvMember("nviHidden", 1, 0x01, 1)};
     FptProfile node = Profile(5, "Node");
 
-    file.entries = {lamp, std::nullopt, sensor, hidden, node};
+    // Members enough that the file runs past the reader's 4096-byte window.
+    FptProfile bank = Profile(50, "Bank");
+    for (uint16_t n = 1; n <= 80; ++n) {
+        bank.nvMembers.push_back(NvMember("nviBank" + std::to_string(n), n, 0x02, 2));
+    }
+    for (uint16_t n = 1; n <= 30; ++n) {
+        bank.cpMembers.push_back(
+            CpMember("cpBank" + std::to_string(n), n, 0x0404, 0x44, n, 0x04, 2));
+    }
+    bank.nvCount2 = 20;
+
+    file.entries = {lamp, std::nullopt, sensor, hidden, node, bank};
 
     SweepFile sweepFile;
     sweepFile.bytes = BuildFptImage(file).Build();
-    sweepFile.lookups.names = {"Lamp", "Sensor", "Hidden", "Node"};
-    sweepFile.lookups.keys = {20, 30, 40, 5};
+    sweepFile.lookups.names = {"Lamp", "Sensor", "Hidden", "Node", "Bank"};
+    sweepFile.lookups.keys = {20, 30, 40, 5, 50};
     return sweepFile;
 }
 
@@ -253,6 +266,8 @@ SweepFile LanguageFileFor(const SweepCase& c) {
                     Text("Temperature"),
                     EmptyString(),
                     Text("last")};
+    // Strings enough that the file runs past the reader's 4096-byte window.
+    for (char n = 0; n < 40; ++n) file.strings.push_back(Text(std::string(90, 'a' + n % 26)));
     SweepFile sweepFile;
     sweepFile.bytes = BuildLanguageFile(file);
     return sweepFile;
@@ -291,6 +306,13 @@ SweepFile CatalogFileFor(const SweepCase& c) {
         Entry(4, 5, kOtherDevice, 2, 0, "Q:\\NOWHERE\\TYPES\\USER\\OTHER.FPT"),
         Entry(5, 3, kDevice, 2, 0, "Q:\\NOWHERE\\TYPES\\USER\\MAKER.FMT"),
     };
+    // Entries enough that the file runs past the reader's 4096-byte window.
+    for (uint8_t n = 0; n < 60; ++n) {
+        ProgramId model = kOtherDevice;
+        model[7] = n;
+        const std::string path = "Q:\\NOWHERE\\TYPES\\USER\\M" + std::to_string(n) + ".TYP";
+        catalog.files.push_back(Entry(3, 6, model, 2, 0, path));
+    }
     SweepFile file;
     file.bytes = CatalogImage(catalog).Build();
     file.lookups.programIds = {kDevice, kOtherDevice, ProgramId{}};
@@ -309,7 +331,43 @@ SweepFile FormatFileFor(const SweepCase& c) {
     const std::string text = FormatFileText(spec);
     SweepFile file;
     file.bytes.assign(text.begin(), text.end());
+    file.replacements = {{"set", std::string(300, 's')},
+                         {"program_id", "program_id" + std::string(50, '_')},
+                         {";", std::string(260, ';')},
+                         {"\n", std::string(600, ' ') + "\n"},
+                         {"\n", std::string(1, '\0') + "\n"}};
     file.lookups.programIds = {kDevice, ProgramId{}};
+    return file;
+}
+
+SweepFile LanguageTableFor() {
+    const std::vector<LanguageLine> lines = {
+        {"ENU", 1, VEMO_LOCALE_DEFAULT, 0x409}, {"DEU", 2, 0x64657500, 0x407},
+        {"FRA", 3, 0x66726100, 0x40C},          {"jpn", 4, 0x6A706E00, 0x411},
+        {"ESP", -5, 0x65737000, 0xC0A},         {"ENU", 6, 0x656E6700, 0x809},
+    };
+    const std::string text = LanguageTableText(lines);
+    SweepFile file;
+    file.bytes.assign(text.begin(), text.end());
+    for (const LanguageLine& line : lines) {
+        file.lookups.locales.push_back(line.locale);
+        file.lookups.msLocaleIds.push_back(line.msLocaleId);
+        file.lookups.extensions.push_back(line.extension);
+    }
+    file.lookups.extensions.insert(file.lookups.extensions.end(), {"", "E", "enux", "esp"});
+    // Among them a first language line longer than a read (its rest is read as the next line)
+    // and a last one, whose rest is not read.
+    file.replacements = {{"409\n", "409" + std::string(300, ' ') + "x\n"},
+                         {"809\n", "809" + std::string(300, ' ') + "x\n"},
+                         {"6\n", "65535\n"},
+                         {"6\n", "-1\n"},
+                         {"6\n", "4294967302\n"},
+                         {"6\n", "7\n"},
+                         {"6\n", "\n"},
+                         {"ENU 1", "ENU 99999999999"},
+                         {"656e7500", "x"},
+                         {"ENU", "E\tU"}};
+    file.lookups.locales.push_back(0);
     return file;
 }
 
@@ -338,6 +396,7 @@ uint32_t FileKindOf(SweepKind kind) {
         case SweepKind::Catalog:
             return VEMO_FILE_CATALOG;
         case SweepKind::Format:
+        case SweepKind::LanguageTable:
             break;
     }
     return VEMO_FILE_FORMAT;
@@ -360,6 +419,8 @@ SweepFile BuildValidFile(const SweepCase& c) {
             break;
         case SweepKind::Format:
             return FormatFileFor(c);
+        case SweepKind::LanguageTable:
+            return LanguageTableFor();
     }
     if (c.kind != SweepKind::Catalog) AddSearchLookups(file.lookups);
     file.dataStart = StoredDataStart(c, file.bytes);

@@ -123,4 +123,32 @@ void QueryCatalog(FileInfoHandle catalog, const Lookups& lookups, Checker& check
           "VemoSetFileVersion");
 }
 
+VemoStatus QueryLanguageTable(const std::string& tableDirectory,
+                              const std::string& catalogDirectory, const Lookups& lookups,
+                              Checker& check) {
+    const char* table = tableDirectory.c_str();
+    uint16_t count = 0, key = 0;
+    const VemoStatus status = check(VemoGetNumLanguages(table, &count), "VemoGetNumLanguages");
+    for (uint32_t language : EntryNumbers(count)) {
+        uint32_t msLocaleId = 0, locale = 0;
+        char extension[4] = {}, name[64] = {};
+        uint16_t length = language % 2 == 0 ? sizeof name : 3;
+        check(VemoGetLanguageInfo(table, VEMO_LOCALE_DEFAULT, language, catalogDirectory.c_str(),
+                                  &msLocaleId, &locale, extension, name, &length),
+              "VemoGetLanguageInfo");
+    }
+    for (uint32_t locale : lookups.locales) {
+        check(VemoGetLanguageKeyFromLocale(table, locale, &key), "VemoGetLanguageKeyFromLocale");
+    }
+    for (uint32_t id : lookups.msLocaleIds) {
+        check(VemoGetLanguageKeyFromMSLocaleID(table, id, &key),
+              "VemoGetLanguageKeyFromMSLocaleID");
+    }
+    for (const std::string& extension : lookups.extensions) {
+        check(VemoGetLanguageKeyFromExtension(table, extension.c_str(), &key),
+              "VemoGetLanguageKeyFromExtension");
+    }
+    return status;
+}
+
 }  // namespace sweep

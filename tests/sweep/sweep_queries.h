@@ -40,5 +40,10 @@ void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, Checker& check);
 void QueryFptFile(FileInfoHandle file, const Lookups& lookups, Checker& check);
 void QueryLanguageFile(FileInfoHandle file, Checker& check);
 void QueryCatalog(FileInfoHandle catalog, const Lookups& lookups, Checker& check);
+// The language table in tableDirectory; language names come through the catalog of
+// catalogDirectory.
+VemoStatus QueryLanguageTable(const std::string& tableDirectory,
+                              const std::string& catalogDirectory, const Lookups& lookups,
+                              Checker& check);
 
 }  // namespace sweep
