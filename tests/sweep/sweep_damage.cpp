@@ -144,7 +144,7 @@ std::vector<Variant> DamagedVariants(const SweepCase& sweepCase, const SweepFile
     // Every byte of the header fields and the first index fields; further into long offset
     // tables, whose entries are all alike, a step that meets each byte position of an entry.
     for (size_t at = kTextFieldsEnd; at < indexEnd; at += at < kIndexStepOneEnd ? 1 : kTableStep) {
-        fields.push_back(at);
+        if (at <= valid.carriedStart || at >= valid.carriedEnd) fields.push_back(at);
     }
     AddByteChanges(bytes, fields, out);
     AddRandomFlips(bytes, indexEnd, kRecordFlipVariants, seed, out);

@@ -62,6 +62,12 @@ Bytes ArrayType(uint8_t v, const char* name) {  // S 17
     return def.Data();
 }
 
+Bytes BlobType(uint8_t v) {  // S 250
+    TypeDefinition def(v);
+    def.Struct("blob", 1).Array("bytes", 250).Scalar("", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
+    return def.Data();
+}
+
 Bytes UnionType(uint8_t v) {
     TypeDefinition def(v);
     def.Union("uni", 2)
@@ -136,6 +142,9 @@ SweepFile TypeFile(const SweepCase& c) {
     content.cpts.push_back(std::nullopt);
     content.cpts.push_back(Cpt(ArrayType(v, "table"), 0x03, 17, 3));
     content.cpts.push_back(Cpt(WideType(v, "cwide"), 0x02, 16, 2));
+    // Value arrays large enough that the file runs past the reader's 4096-byte window.
+    content.cpts.push_back(Cpt(BlobType(v), 0x0B, 250, 4));
+    content.cpts.push_back(Cpt(BlobType(v), 0x03, 250, 3));
 
     content.enumSets.push_back(
         StoredEnumSet("colour", "Colours.ENU",
@@ -145,8 +154,7 @@ SweepFile TypeFile(const SweepCase& c) {
     StoredEnumSet alpha("alpha", "a.enu", {{9, "x"}});
     alpha.indexed = v < 4;
     content.enumSets.push_back(alpha);
-    // Large enough that the file runs past the reader's 4096-byte window.
-    content.enumSets.push_back(StoredEnumSet("big", "big.enu", ManyMembers(220)));
+    content.enumSets.push_back(StoredEnumSet("big", "big.enu", ManyMembers(40)));
 
     SweepFile file;
     file.bytes = TypeFileWriter(content).Build();
@@ -230,16 +238,11 @@ SweepFile FptFileFor(const SweepCase& c) {
     hidden.nvMembers = {NvMember("nviHidden", 1, 0x01, 1)};
     FptProfile node = Profile(5, "Node");
 
-    // Members enough that the file runs past the reader's 4096-byte window.
+    // Value arrays large enough that the file runs past the reader's 4096-byte window.
     FptProfile bank = Profile(50, "Bank");
-    for (uint16_t n = 1; n <= 80; ++n) {
-        bank.nvMembers.push_back(NvMember("nviBank" + std::to_string(n), n, 0x02, 2));
-    }
-    for (uint16_t n = 1; n <= 30; ++n) {
-        bank.cpMembers.push_back(
-            CpMember("cpBank" + std::to_string(n), n, 0x0404, 0x44, n, 0x04, 2));
-    }
-    bank.nvCount2 = 20;
+    bank.nvMembers = {NvMember("nviBank", 1, 0x07, 200), NvMember("nvoBank", 2, 0x03, 250)};
+    bank.cpMembers = {CpMember("cpBank", 3, 0x0404, 0x44, 1, 0x0F, 400)};
+    bank.nvCount2 = 1;
 
     file.entries = {lamp, std::nullopt, sensor, hidden, node, bank};
 
@@ -306,11 +309,11 @@ SweepFile CatalogFileFor(const SweepCase& c) {
         Entry(4, 5, kOtherDevice, 2, 0, "Q:\\NOWHERE\\TYPES\\USER\\OTHER.FPT"),
         Entry(5, 3, kDevice, 2, 0, "Q:\\NOWHERE\\TYPES\\USER\\MAKER.FMT"),
     };
-    // Entries enough that the file runs past the reader's 4096-byte window.
-    for (uint8_t n = 0; n < 60; ++n) {
+    // Paths long enough that the file runs past the reader's 4096-byte window.
+    for (uint8_t n = 0; n < 16; ++n) {
         ProgramId model = kOtherDevice;
         model[7] = n;
-        const std::string path = "Q:\\NOWHERE\\TYPES\\USER\\M" + std::to_string(n) + ".TYP";
+        const std::string path = "Q:\\NOWHERE\\TYPES\\USER\\" + std::string(180, 'A' + n) + ".TYP";
         catalog.files.push_back(Entry(3, 6, model, 2, 0, path));
     }
     SweepFile file;
@@ -424,6 +427,11 @@ SweepFile BuildValidFile(const SweepCase& c) {
     }
     if (c.kind != SweepKind::Catalog) AddSearchLookups(file.lookups);
     file.dataStart = StoredDataStart(c, file.bytes);
+    if (c.kind != SweepKind::Catalog) {
+        // The program ID and scope; type and FPT files then have two sets of seven info words.
+        file.carriedStart = HasLargeHeaderForm(FileKindOf(c.kind), c.version) ? 802 : 800;
+        file.carriedEnd = file.carriedStart + 9 + (c.kind == SweepKind::Language ? 0 : 28);
+    }
     return file;
 }
 

@@ -59,6 +59,10 @@ struct SweepFile {
     Lookups lookups;
     std::vector<TextReplacement> replacements;  // text files only
     uint32_t dataStart = 0;  // where the index ends and the records begin (0 for text files)
+    // Where the index holds fields the readers only carry (program ID, scope, info words):
+    // one change there is enough.
+    size_t carriedStart = 0;
+    size_t carriedEnd = 0;
 };
 
 // The library's file kind constant of a sweep kind.

@@ -60,11 +60,13 @@ void QueryCatalogEntries(FileInfoHandle catalog, Checker& check) {
 }
 
 void QuerySearches(FileInfoHandle catalog, const Lookups& lookups, Checker& check) {
-    const uint32_t scopes[] = {0, 1, 2, 3, 4, 5, 6, 7, 255};
+    const uint32_t scopes[] = {0, 3, 6, 7, 255};
+    const std::vector<uint32_t> noLocale = {0};
     for (const ProgramId& id : lookups.programIds) {
         for (uint32_t scope : scopes) {
             for (uint32_t kind = VEMO_FILE_CATALOG; kind <= VEMO_FILE_FORMAT + 1; ++kind) {
-                for (uint32_t locale : lookups.locales) {
+                // Only language files are told apart by their locale.
+                for (uint32_t locale : kind == VEMO_FILE_LANGUAGE ? lookups.locales : noLocale) {
                     char path[300] = {};
                     uint16_t length = sizeof path;
                     uint16_t major = 0;

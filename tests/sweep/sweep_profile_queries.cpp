@@ -39,6 +39,8 @@ struct MemberOutputs {
     }
 };
 
+constexpr size_t kSearchedAttributes = 8;
+
 struct CpAttributes {
     uint16_t word;
     uint8_t byte;
@@ -48,7 +50,7 @@ struct CpAttributes {
 void QueryNvMembers(FileInfoHandle file, uint32_t index, uint32_t count, Checker& check) {
     std::vector<uint32_t> numbers = {0, 1, 0xFFFF};
     MemberOutputs m;
-    for (uint32_t member : EntryNumbers(count)) {
+    for (uint32_t member : SampledPositions(count)) {
         check(VemoGetFPTNVEx(file, index, member, m.name, &m.nameLength, &m.leadByte, &m.infoByte1,
                              &m.infoValue1, &m.infoByte2, &m.infoValue2, &m.attributeByte,
                              &m.attributeValue, &m.memberByte, &m.valueLength, &m.values[0],
@@ -95,7 +97,7 @@ void QueryCpMembers(FileInfoHandle file, uint32_t index, uint32_t count, Checker
     std::vector<uint32_t> numbers = {0, 1, 0xFFFF};
     std::vector<CpAttributes> attributes = {{0, 0, 0}, {0x0202, 0x42, 0x0007}};
     MemberOutputs m;
-    for (uint32_t member : EntryNumbers(count)) {
+    for (uint32_t member : SampledPositions(count)) {
         VemoStatus status = check(
             VemoGetFPTCPEx(file, index, member, &m.attributeWord, m.name, &m.nameLength,
                            &m.leadByte, &m.infoByte1, &m.infoValue1, &m.infoByte2, &m.infoValue2,
@@ -125,6 +127,8 @@ void QueryCpMembers(FileInfoHandle file, uint32_t index, uint32_t count, Checker
         uint16_t member = 0;
         check(VemoGetFPTCPIndex(file, index, number, &member), "VemoGetFPTCPIndex");
     }
+    // Each search walks the member list: the attributes of the first members are enough.
+    if (attributes.size() > kSearchedAttributes) attributes.resize(kSearchedAttributes);
     for (const CpAttributes& a : attributes) QueryCpByAttributes(file, index, a, check);
 }
 

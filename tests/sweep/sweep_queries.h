@@ -26,6 +26,9 @@ class Checker {
 
 // 0, every entry from 1 to count, count + 1, and 0xFFFF.
 std::vector<uint32_t> EntryNumbers(uint32_t count);
+// The same for long lists that a query walks up to the position it wants: every position up
+// to 16, then every seventh, and the last two.
+std::vector<uint32_t> SampledPositions(uint32_t count);
 
 // Walks a tree through every node (arrays not expanded, then a bounded expanded walk), reads
 // every detail, searches each member name as a path; adds the root's name to rootName.

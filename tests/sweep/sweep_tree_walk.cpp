@@ -25,29 +25,97 @@ bool Delivered(VemoStatus status) {
     return status == VEMO_ERR_INCOMPLETE || status == VEMO_ERR_TRUNCATED;
 }
 
-void ReadDetails(TypeTreeHandle tree, bool expand, Checker& check) {
+// The nine detail queries.
+enum Detail { kScalar, kInvalid, kFloat, kDouble, kBitfield, kEnum, kGroup, kReference, kArray };
+constexpr int kDetailCount = 9;
+
+void ReadDetail(TypeTreeHandle tree, int detail, bool expand, Checker& check) {
     int32_t minimum = 0, maximum = 0;
     uint16_t factorA = 0, factorB = 0, factorC = 0, count = 0, nvtIndex = 0, enumWord = 0;
     uint8_t set = 0, width = 0, bitOffset = 0, enumByte = 0, scope = 0;
     uint32_t invalid = 0, isSigned = 0;
     float floatMin = 0, floatMax = 0;
     double doubleMin = 0, doubleMax = 0;
-    check(VemoGetScalarDetails(tree, &minimum, &maximum, &factorA, &factorB, &factorC),
-          "VemoGetScalarDetails");
-    check(VemoGetScalarInvalidValue(tree, &set, &invalid), "VemoGetScalarInvalidValue");
-    check(VemoGetFloatDetails(tree, &floatMin, &floatMax), "VemoGetFloatDetails");
-    check(VemoGetDoubleFloatDetails(tree, &doubleMin, &doubleMax), "VemoGetDoubleFloatDetails");
-    check(VemoGetBitfieldDetails(tree, &width, &bitOffset, &isSigned, &minimum, &maximum, &factorA,
-                                 &factorB, &factorC),
-          "VemoGetBitfieldDetails");
-    check(VemoGetEnumDetails(tree, &enumByte, &enumWord, &minimum, &maximum), "VemoGetEnumDetails");
-    check(VemoGetStructUnionDetails(tree, &count), "VemoGetStructUnionDetails");
-    check(VemoGetReferenceDetails(tree, &scope, &nvtIndex), "VemoGetReferenceDetails");
-    check(VemoGetArrayDetails(tree, expand ? 1 : 0, &count), "VemoGetArrayDetails");
+    switch (detail) {
+        case kScalar:
+            check(VemoGetScalarDetails(tree, &minimum, &maximum, &factorA, &factorB, &factorC),
+                  "VemoGetScalarDetails");
+            break;
+        case kInvalid:
+            check(VemoGetScalarInvalidValue(tree, &set, &invalid), "VemoGetScalarInvalidValue");
+            break;
+        case kFloat:
+            check(VemoGetFloatDetails(tree, &floatMin, &floatMax), "VemoGetFloatDetails");
+            break;
+        case kDouble:
+            check(VemoGetDoubleFloatDetails(tree, &doubleMin, &doubleMax),
+                  "VemoGetDoubleFloatDetails");
+            break;
+        case kBitfield:
+            check(VemoGetBitfieldDetails(tree, &width, &bitOffset, &isSigned, &minimum, &maximum,
+                                         &factorA, &factorB, &factorC),
+                  "VemoGetBitfieldDetails");
+            break;
+        case kEnum:
+            check(VemoGetEnumDetails(tree, &enumByte, &enumWord, &minimum, &maximum),
+                  "VemoGetEnumDetails");
+            break;
+        case kGroup:
+            check(VemoGetStructUnionDetails(tree, &count), "VemoGetStructUnionDetails");
+            break;
+        case kReference:
+            check(VemoGetReferenceDetails(tree, &scope, &nvtIndex), "VemoGetReferenceDetails");
+            break;
+        default:
+            check(VemoGetArrayDetails(tree, expand ? 1 : 0, &count), "VemoGetArrayDetails");
+            break;
+    }
+}
+
+// The details of the node's own kind (an array's decide how the walk goes on), and, in turn,
+// one of another kind, which must be refused.
+void ReadDetails(TypeTreeHandle tree, uint32_t type, size_t n, bool expand, Checker& check) {
+    int own[2] = {-1, -1};
+    switch (type) {
+        case VEMO_TYPE_FLOAT:
+            own[0] = kFloat;
+            break;
+        case VEMO_TYPE_DOUBLE_FLOAT:
+            own[0] = kDouble;
+            break;
+        case VEMO_TYPE_BITFIELD:
+            own[0] = kBitfield;
+            break;
+        case VEMO_TYPE_ENUM:
+            own[0] = kEnum;
+            break;
+        case VEMO_TYPE_STRUCT:
+        case VEMO_TYPE_UNION:
+            own[0] = kGroup;
+            break;
+        case VEMO_TYPE_REFERENCE:
+            own[0] = kReference;
+            break;
+        case VEMO_TYPE_ARRAY:
+            own[0] = kArray;
+            break;
+        default:
+            own[0] = kScalar;
+            own[1] = kInvalid;
+            break;
+    }
+    for (int detail : own) {
+        if (detail >= 0) ReadDetail(tree, detail, expand, check);
+    }
+    const int other = static_cast<int>(n % kDetailCount);
+    if (other != own[0] && other != own[1] && other != kArray) {
+        ReadDetail(tree, other, expand, check);
+    }
 }
 
 // Reads one node; a short name buffer on every other call exercises truncated names.
-VemoStatus ReadNode(TypeTreeHandle tree, size_t n, Checker& check, std::string* name) {
+VemoStatus ReadNode(TypeTreeHandle tree, size_t n, Checker& check, std::string* name,
+                    uint32_t* nodeType = nullptr) {
     uint32_t type = 0, value1 = 0, value2 = 0, value3 = 0;
     uint16_t offset = 0, size = 0;
     uint8_t byte1 = 0, byte2 = 0, byte3 = 0;
@@ -58,6 +126,7 @@ VemoStatus ReadNode(TypeTreeHandle tree, size_t n, Checker& check, std::string* 
                                    &byte2, &value2, &byte3, &value3),
               "VemoReadTypeTreeNode");
     if (name != nullptr) *name = status == VEMO_ERR_INCOMPLETE ? buffer : "";
+    if (nodeType != nullptr) *nodeType = type;
     return status;
 }
 
@@ -74,9 +143,10 @@ void Walk(TypeTreeHandle tree, bool expand, Checker& check, std::vector<std::str
             return;
         }
         std::string name;
-        if (!Delivered(ReadNode(tree, n, check, &name))) return;
+        uint32_t type = 0;
+        if (!Delivered(ReadNode(tree, n, check, &name, &type))) return;
         if (names != nullptr && !name.empty()) names->push_back(name.substr(0, name.find('[')));
-        ReadDetails(tree, expand, check);
+        ReadDetails(tree, type, n, expand, check);
     }
 }
 
@@ -128,6 +198,16 @@ std::vector<uint32_t> EntryNumbers(uint32_t count) {
     for (uint32_t n = 0; n <= count + 1; ++n) numbers.push_back(n);
     if (count + 1 < 0xFFFF) numbers.push_back(0xFFFF);
     return numbers;
+}
+
+std::vector<uint32_t> SampledPositions(uint32_t count) {
+    constexpr uint32_t kEvery = 16, kStep = 7;
+    std::vector<uint32_t> positions;
+    for (uint32_t n = 0; n <= count + 1; n += n < kEvery || n + 2 >= count ? 1 : kStep) {
+        positions.push_back(n);
+    }
+    if (count + 1 < 0xFFFF) positions.push_back(0xFFFF);
+    return positions;
 }
 
 }  // namespace sweep

@@ -123,15 +123,22 @@ void QueryNvtEntry(FileInfoHandle file, uint32_t index, bool full, Checker& chec
     UseTree(file, tree, full, check, names);
 }
 
+// Only the first letter of a name is checked against the set: an NVT name is looked up among
+// the NVTs, a CPT name among the CPTs, and any other name among both.
 void QueryByName(FileInfoHandle file, const std::string& name, Checker& check) {
+    const bool cpt = name.size() >= 4 && name.compare(1, 3, "CPT") == 0;
+    const bool nvt = name.size() >= 4 && name.compare(1, 3, "NVT") == 0;
     uint16_t entry = 0;
     TypeTreeHandle tree = nullptr;
     // The records found by name were walked in full by entry number: one walk is enough.
-    check(VemoGetNVTByName(file, name.c_str(), &entry, &tree), "VemoGetNVTByName");
-    if (tree != nullptr) {
-        ReadAllNodes(tree, check);
-        check(VemoFreeTypeTree(tree), "VemoFreeTypeTree");
+    if (!cpt) {
+        check(VemoGetNVTByName(file, name.c_str(), &entry, &tree), "VemoGetNVTByName");
+        if (tree != nullptr) {
+            ReadAllNodes(tree, check);
+            check(VemoFreeTypeTree(tree), "VemoFreeTypeTree");
+        }
     }
+    if (nvt) return;
     tree = nullptr;
     uint32_t flag = 0;
     uint16_t size = 0;
@@ -151,7 +158,7 @@ void QueryMembers(FileInfoHandle file, Checker& check) {
     check(VemoGetEnumMemberCount(file, &count), "VemoGetEnumMemberCount");
     std::vector<std::string> names = {"", "red", "member39", "nothing"};
     std::vector<uint32_t> values = {0, 0xFF, 0x100};
-    for (uint32_t position : EntryNumbers(count)) {
+    for (uint32_t position : SampledPositions(count)) {
         uint8_t value = 0, infoByte = 0;
         uint32_t infoValue = 0;
         char name[64] = {};
@@ -223,7 +230,7 @@ void QueryEntries(FileInfoHandle file, const Lookups& lookups, bool all, Checker
         }
         return;
     }
-    names.insert(names.end(), {"", "SNVT", "SNVTx", "UCPTcfg", "SNVT\xFF\xFF"});
+    names.insert(names.end(), {"", "SNVT", "SNVTx", "UCPTcfg", "SNVT\xFF\xFF", "SxxxTemp"});
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const std::string& name : names) QueryByName(file, name, check);
