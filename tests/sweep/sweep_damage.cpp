@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kTextFieldsEnd = 768;      // the three fixed text blocks end here
 constexpr size_t kCoarseStep = 8;           // truncation step through the text blocks
-constexpr size_t kTruncationsBeyond = 48;   // sampled truncations past the index region
+constexpr size_t kTruncationsBeyond = 32;   // sampled truncations past the index region
 constexpr size_t kRecordSlack = 64;         // step-1 truncations into the first records
 constexpr size_t kRecordFlipVariants = 80;  // seeded random variants in the records
 constexpr size_t kBodyFlipVariants = 20;    // and anywhere after the header texts

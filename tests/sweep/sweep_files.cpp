@@ -269,8 +269,8 @@ SweepFile LanguageFileFor(const SweepCase& c) {
                     Text("Temperature"),
                     EmptyString(),
                     Text("last")};
-    // Strings enough that the file runs past the reader's 4096-byte window.
-    for (char n = 0; n < 40; ++n) file.strings.push_back(Text(std::string(90, 'a' + n % 26)));
+    // Strings long enough that the file runs past the reader's 4096-byte window.
+    for (char n = 0; n < 16; ++n) file.strings.push_back(Text(std::string(220, 'a' + n)));
     SweepFile sweepFile;
     sweepFile.bytes = BuildLanguageFile(file);
     return sweepFile;

@@ -38,6 +38,7 @@ class DamageSweep : public ::testing::TestWithParam<SweepCase> {
     Checker check_;
     SweepFile valid_ = BuildValidFile(GetParam());
     size_t formatScans_ = 0;
+    size_t opened_ = 0;
     std::string namesDirectory_;
 };
 

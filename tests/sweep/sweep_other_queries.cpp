@@ -104,6 +104,11 @@ void QueryHeader(FileInfoHandle file, Checker& check) {
     check(VemoFreeByteArray(programId), "VemoFreeByteArray");
     check(VemoCheckHeaderCRC(file), "VemoCheckHeaderCRC");
     check(VemoCheckDataCRC(file), "VemoCheckDataCRC");
+    // Refused by a file opened read-only (the caller checks that it stays as it was).
+    const uint8_t noProgramId[8] = {};
+    check(VemoSetFileHdrInfo(file, "sweep", "0", "none", "changed", 1, 2, 3, 4),
+          "VemoSetFileHdrInfo");
+    check(VemoSetFileVersion(file, 9, 9, 0, noProgramId), "VemoSetFileVersion");
 }
 
 void QueryLanguageFile(FileInfoHandle file, Checker& check) {
@@ -117,12 +122,13 @@ void QueryCatalog(FileInfoHandle catalog, const Lookups& lookups, Checker& check
     QueryHeader(catalog, check);
     QueryCatalogEntries(catalog, check);
     QuerySearches(catalog, lookups, check);
-    // A read-only catalog refuses every change; the file on disk must stay as it was.
+    // A read-only catalog refuses every change (the caller checks that the file stays as it
+    // was); one opened for update makes them, and is written back when closed.
     check(VemoCatalogAddDir(catalog, "Q:\\ELSEWHERE\\"), "VemoCatalogAddDir");
     check(VemoCatalogRmvDir(catalog, "Q:\\NOWHERE\\TYPES\\"), "VemoCatalogRmvDir");
     check(VemoCatalogRefresh(catalog), "VemoCatalogRefresh");
-    check(VemoSetFileVersion(catalog, 9, 9, 0, lookups.programIds.front().data()),
-          "VemoSetFileVersion");
+    check(VemoCatalogAddFile(catalog, "Q:\\ELSEWHERE\\ADDED.TYP"), "VemoCatalogAddFile");
+    check(VemoCatalogRmvFile(catalog, "Q:\\NOWHERE\\TYPES\\STANDARD.TYP"), "VemoCatalogRmvFile");
 }
 
 VemoStatus QueryLanguageTable(const std::string& tableDirectory,

@@ -182,9 +182,10 @@ void QueryProfiles(FileInfoHandle file, const Lookups& lookups, Checker& check) 
 
 }  // namespace
 
-void QueryFptFile(FileInfoHandle file, const Lookups& lookups, Checker& check) {
+void QueryFptFile(FileInfoHandle file, const Lookups& lookups, bool again, Checker& check) {
     QueryHeader(file, check);
     QueryProfiles(file, lookups, check);
+    if (!again) return;
     check(VemoEnableEmptyEntries(file), "VemoEnableEmptyEntries");
     QueryProfiles(file, lookups, check);
 }

@@ -39,8 +39,10 @@ void ReadAllNodes(TypeTreeHandle tree, Checker& check);
 // Queries every open file answers: header texts, versions, both CRCs.
 void QueryHeader(FileInfoHandle file, Checker& check);
 
-void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, Checker& check);
-void QueryFptFile(FileInfoHandle file, const Lookups& lookups, Checker& check);
+// With again set, the entries are queried once more with empty entries reported (and, in a
+// type file, the extended codes declared).
+void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, bool again, Checker& check);
+void QueryFptFile(FileInfoHandle file, const Lookups& lookups, bool again, Checker& check);
 void QueryLanguageFile(FileInfoHandle file, Checker& check);
 void QueryCatalog(FileInfoHandle catalog, const Lookups& lookups, Checker& check);
 // The language table in tableDirectory; language names come through the catalog of

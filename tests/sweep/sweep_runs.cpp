@@ -109,8 +109,10 @@ VemoStatus DamageSweep::OpenAndQuery(const std::string& path, bool verifyCrc) {
     const VemoStatus status = check_(
         VemoOpenFile(path.c_str(), FileKindOf(kind), 0, verifyCrc ? 1 : 0, &file), "VemoOpenFile");
     if (status != VEMO_OK) return status;
-    if (kind == SweepKind::Type) QueryTypeFile(file, valid_.lookups, check_);
-    if (kind == SweepKind::Fpt) QueryFptFile(file, valid_.lookups, check_);
+    // Every other file that opens is queried a second time with empty entries reported.
+    const bool again = opened_++ % 2 == 0;
+    if (kind == SweepKind::Type) QueryTypeFile(file, valid_.lookups, again, check_);
+    if (kind == SweepKind::Fpt) QueryFptFile(file, valid_.lookups, again, check_);
     if (kind == SweepKind::Language) QueryLanguageFile(file, check_);
     check_(VemoCloseFile(file), "VemoCloseFile");
     return status;

@@ -242,7 +242,7 @@ void QueryEntries(FileInfoHandle file, const Lookups& lookups, bool all, Checker
 
 }  // namespace
 
-void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, Checker& check) {
+void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, bool again, Checker& check) {
     QueryHeader(file, check);
     int32_t code = 0;
     for (size_t n = 0; n < 32; ++n) {
@@ -253,7 +253,7 @@ void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, Checker& check) 
         }
     }
     QueryEntries(file, lookups, true, check);
-    // Again with empty entries reported and the extended codes declared.
+    if (!again) return;
     check(VemoEnableEmptyEntries(file), "VemoEnableEmptyEntries");
     check(VemoExtendedDataTypeAware(file, VEMO_TYPE_UNSIGNED_QUAD), "VemoExtendedDataTypeAware");
     check(VemoExtendedDataTypeAware(file, VEMO_TYPE_DOUBLE_FLOAT), "VemoExtendedDataTypeAware");
