@@ -8,6 +8,7 @@ namespace sweep {
 
 namespace {
 
+constexpr size_t kFormatVersionField = 786;
 constexpr size_t kTextFieldsEnd = 768;      // the three fixed text blocks end here
 constexpr size_t kCoarseStep = 8;           // truncation step through the text blocks
 constexpr size_t kTruncationsBeyond = 32;   // sampled truncations past the index region
@@ -99,6 +100,31 @@ void AddReplacements(const Bytes& valid, const std::vector<TextReplacement>& rep
     }
 }
 
+// The file under the magic and each supported format version of every other binary kind, so
+// that each reader meets the body of every other kind.
+void AddKindConfusions(const SweepCase& sweepCase, const Bytes& valid, std::vector<Variant>& out) {
+    struct Range {
+        SweepKind kind;
+        uint8_t lowest;
+        uint8_t highest;
+    };
+    const Range ranges[] = {{SweepKind::Type, 2, 5},
+                            {SweepKind::Fpt, 1, 4},
+                            {SweepKind::Language, 1, 3},
+                            {SweepKind::Catalog, 1, 2}};
+    for (const Range& range : ranges) {
+        if (range.kind == sweepCase.kind) continue;
+        const std::string magic = vemo_testing::KindMagic(FileKindOf(range.kind), false);
+        for (uint8_t version = range.lowest; version <= range.highest; ++version) {
+            Variant variant{"read as " + magic + " version " + std::to_string(version), valid,
+                            range.kind};
+            std::copy(magic.begin(), magic.end(), variant.bytes.begin());
+            variant.bytes[kFormatVersionField] = version;
+            out.push_back(std::move(variant));
+        }
+    }
+}
+
 }  // namespace
 
 Bytes Resigned(uint32_t kind, Bytes bytes) {
@@ -149,6 +175,7 @@ std::vector<Variant> DamagedVariants(const SweepCase& sweepCase, const SweepFile
     AddByteChanges(bytes, fields, out);
     AddRandomFlips(bytes, indexEnd, kRecordFlipVariants, seed, out);
     AddRandomFlips(bytes, kTextFieldsEnd, kBodyFlipVariants, seed + 1, out);
+    AddKindConfusions(sweepCase, bytes, out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,14 @@ namespace sweep {
 struct Variant {
     std::string label;  // says how the file was damaged, for failure messages
     Bytes bytes;
+    // Set when the damage made the magic name another kind: the reader of that kind gets it.
+    std::optional<SweepKind> readAs = std::nullopt;
 };
 
 // Every variant of a valid file of this case. Binary kinds: truncation at every position of
 // the index region (coarser through the header texts, sampled beyond), the values 0x00, 0xFF
-// and +1 at each byte of the header fields and the index, and random flips in the records.
+// and +1 at each byte of the header fields and the index, random flips in the records, and
+// the magic and format version of every other binary kind.
 // Text files: truncation and the three changes at every byte, and random flips.
 std::vector<Variant> DamagedVariants(const SweepCase& sweepCase, const SweepFile& valid);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/sweep/sweep_files.h"
@@ -14,8 +15,10 @@ namespace sweep {
 class DamageSweep : public ::testing::TestWithParam<SweepCase> {
   protected:
     // Opens the file with its kind's opener (a text file: reads it) and runs every query of
-    // its kind; returns the status of the open.
-    VemoStatus Run(const std::string& context, const Bytes& bytes, bool verifyCrc);
+    // its kind; returns the status of the open. readAs names another kind whose reader gets
+    // the file.
+    VemoStatus Run(const std::string& context, const Bytes& bytes, bool verifyCrc,
+                   std::optional<SweepKind> readAs = std::nullopt);
     // A resource file in a directory that a new catalog scans; then, for a language file, a
     // string service over that catalog, and for a type file the resolution of references.
     void RunThroughCatalog(const std::string& context, const Bytes& bytes);
@@ -26,7 +29,7 @@ class DamageSweep : public ::testing::TestWithParam<SweepCase> {
     size_t Failures() const { return check_.Failures(); }
 
   private:
-    VemoStatus OpenAndQuery(const std::string& path, bool verifyCrc);
+    VemoStatus OpenAndQuery(SweepKind kind, const std::string& path, bool verifyCrc);
     VemoStatus ScanFormatFile(const std::string& path);
     void RequestStrings(const std::string& directory);
     void ResolveReferences(const std::string& directory, const std::string& path);

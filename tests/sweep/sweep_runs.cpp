@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "catalog/format_header.h"
@@ -66,8 +67,9 @@ std::string FreshDirectory(const vemo_testing::TempDir& dir, const char* name) {
 
 }  // namespace
 
-VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool verifyCrc) {
-    const SweepKind kind = GetParam().kind;
+VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool verifyCrc,
+                            std::optional<SweepKind> readAs) {
+    const SweepKind kind = readAs.value_or(GetParam().kind);
     check_.SetContext(std::string(GetParam().label) + ", " + context +
                       (IsTextKind(kind) ? ""
                        : verifyCrc      ? ", CRC checked"
@@ -84,7 +86,7 @@ VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool
     } else if (kind == SweepKind::LanguageTable) {
         status = QueryLanguageTable(dir_.Path(), NamesDirectory(), valid_.lookups, check_);
     } else {
-        status = OpenAndQuery(path, verifyCrc);
+        status = OpenAndQuery(kind, path, verifyCrc);
     }
     const size_t bound = kFixedAllocations + kAllocationsPerFileByte * bytes.size();
     if (LargestAllocation() > bound) {
@@ -95,8 +97,7 @@ VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool
     return status;
 }
 
-VemoStatus DamageSweep::OpenAndQuery(const std::string& path, bool verifyCrc) {
-    const SweepKind kind = GetParam().kind;
+VemoStatus DamageSweep::OpenAndQuery(SweepKind kind, const std::string& path, bool verifyCrc) {
     FileInfoHandle file = nullptr;
     if (kind == SweepKind::Catalog) {
         const VemoStatus status =

@@ -50,6 +50,15 @@ TEST_P(DamageSweep, EveryDamagedFileEndsInAClearStatus) {
             Run(variant.label, variant.bytes, false);
             continue;
         }
+        if (variant.readAs) {
+            // The other kind's reader, with the CRCs it computes by its own header form.
+            if (*variant.readAs != SweepKind::Catalog) {
+                Run(variant.label, variant.bytes, false, variant.readAs);
+            }
+            Run(variant.label + ", CRCs restored",
+                Resigned(FileKindOf(*variant.readAs), variant.bytes), true, variant.readAs);
+            continue;
+        }
         const VemoStatus checked = Run(variant.label, variant.bytes, true);
         // Catalogs always check their CRCs, and so does the catalog's scan of resource files:
         // there the damage comes with CRCs that match it.
