@@ -102,6 +102,8 @@ VEMO_API VemoStatus VemoCatalogDependencyCode(FileInfoHandle handle, const uint8
         FileInfo* catalog = nullptr;
         VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_CATALOG, &catalog);
         if (status != VEMO_OK) return status;
+        // Matching a file of any scope but the standard one reads the program ID.
+        if (programId == nullptr) return VEMO_ERR_PARAMETER;
         return ComputeDependencyCode(*catalog, programId, dependencyCode);
     });
 }

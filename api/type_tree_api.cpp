@@ -16,6 +16,18 @@ VemoStatus WithTree(TypeTreeHandle handle, Body&& body) {
     });
 }
 
+// Validates the handle and runs deliver on the node the walk stands on, if it is of an accepted
+// kind: VEMO_ERR_INCOMPLETE (a node was delivered), else VEMO_ERR_SEQUENCE.
+template <typename Body>
+VemoStatus WithCurrentNode(TypeTreeHandle handle, bool (*accepts)(uint32_t type), Body&& deliver) {
+    return WithTree(handle, [&](TypeTree& t) {
+        const TypeNode* node = CurrentNodeOf(t, accepts);
+        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+        deliver(*node);
+        return VEMO_ERR_INCOMPLETE;
+    });
+}
+
 template <typename T, typename V>
 void Deliver(T* output, V value) {
     if (output != nullptr) *output = static_cast<T>(value);
@@ -162,49 +174,37 @@ VEMO_API VemoStatus VemoFindTypeTreeNode(TypeTreeHandle tree, uint32_t fromCurre
 
 VEMO_API VemoStatus VemoGetScalarDetails(TypeTreeHandle tree, int32_t* minimum, int32_t* maximum,
                                          uint16_t* factorA, uint16_t* factorB, uint16_t* factorC) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsScalarCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(minimum, node->minimum);
-        Deliver(maximum, node->maximum);
-        Deliver(factorA, node->factorA);
-        Deliver(factorB, node->factorB);
-        Deliver(factorC, node->factorC);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsScalarCode, [&](const TypeNode& node) {
+        Deliver(minimum, node.minimum);
+        Deliver(maximum, node.maximum);
+        Deliver(factorA, node.factorA);
+        Deliver(factorB, node.factorB);
+        Deliver(factorC, node.factorC);
     });
 }
 
 VEMO_API VemoStatus VemoGetScalarInvalidValue(TypeTreeHandle tree, uint8_t* invalidValueSet,
                                               uint32_t* invalidValue) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsScalarCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
+    return WithCurrentNode(tree, IsScalarCode, [&](const TypeNode& node) {
         if (invalidValueSet != nullptr) {
-            *invalidValueSet = node->invalidValueSet ? 1 : 0;
-            if (node->invalidValueSet) Deliver(invalidValue, node->invalidValue);
+            *invalidValueSet = node.invalidValueSet ? 1 : 0;
+            if (node.invalidValueSet) Deliver(invalidValue, node.invalidValue);
         }
-        return VEMO_ERR_INCOMPLETE;
     });
 }
 
 VEMO_API VemoStatus VemoGetFloatDetails(TypeTreeHandle tree, float* minimum, float* maximum) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsFloatCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(minimum, node->floatMinimum);
-        Deliver(maximum, node->floatMaximum);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsFloatCode, [&](const TypeNode& node) {
+        Deliver(minimum, node.floatMinimum);
+        Deliver(maximum, node.floatMaximum);
     });
 }
 
 VEMO_API VemoStatus VemoGetDoubleFloatDetails(TypeTreeHandle tree, double* minimum,
                                               double* maximum) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsDoubleFloatCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(minimum, node->doubleMinimum);
-        Deliver(maximum, node->doubleMaximum);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsDoubleFloatCode, [&](const TypeNode& node) {
+        Deliver(minimum, node.doubleMinimum);
+        Deliver(maximum, node.doubleMaximum);
     });
 }
 
@@ -212,31 +212,25 @@ VEMO_API VemoStatus VemoGetBitfieldDetails(TypeTreeHandle tree, uint8_t* width, 
                                            uint32_t* isSigned, int32_t* minimum, int32_t* maximum,
                                            uint16_t* factorA, uint16_t* factorB,
                                            uint16_t* factorC) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsBitfieldCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(width, node->width);
-        Deliver(bitOffset, node->bitOffset);
-        Deliver(isSigned, node->isSigned ? 1 : 0);
-        Deliver(minimum, node->minimum);
-        Deliver(maximum, node->maximum);
-        Deliver(factorA, node->factorA);
-        Deliver(factorB, node->factorB);
-        Deliver(factorC, node->factorC);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsBitfieldCode, [&](const TypeNode& node) {
+        Deliver(width, node.width);
+        Deliver(bitOffset, node.bitOffset);
+        Deliver(isSigned, node.isSigned ? 1 : 0);
+        Deliver(minimum, node.minimum);
+        Deliver(maximum, node.maximum);
+        Deliver(factorA, node.factorA);
+        Deliver(factorB, node.factorB);
+        Deliver(factorC, node.factorC);
     });
 }
 
 VEMO_API VemoStatus VemoGetEnumDetails(TypeTreeHandle tree, uint8_t* enumByte, uint16_t* enumWord,
                                        int32_t* minimum, int32_t* maximum) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsEnumCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(enumByte, node->enumByte);
-        Deliver(enumWord, node->enumWord);
-        Deliver(minimum, node->minimum);
-        Deliver(maximum, node->maximum);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsEnumCode, [&](const TypeNode& node) {
+        Deliver(enumByte, node.enumByte);
+        Deliver(enumWord, node.enumWord);
+        Deliver(minimum, node.minimum);
+        Deliver(maximum, node.maximum);
     });
 }
 
@@ -245,22 +239,15 @@ VEMO_API VemoStatus VemoGetArrayDetails(TypeTreeHandle tree, uint32_t expand, ui
 }
 
 VEMO_API VemoStatus VemoGetStructUnionDetails(TypeTreeHandle tree, uint16_t* memberCount) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsStructOrUnionCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(memberCount, node->memberCount);
-        return VEMO_ERR_INCOMPLETE;
-    });
+    return WithCurrentNode(tree, IsStructOrUnionCode,
+                           [&](const TypeNode& node) { Deliver(memberCount, node.memberCount); });
 }
 
 VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refScope,
                                             uint16_t* refNvtIndex) {
-    return WithTree(tree, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, IsReferenceCode);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        Deliver(refScope, node->refScope);
-        Deliver(refNvtIndex, node->refNvtIndex);
-        return VEMO_ERR_INCOMPLETE;
+    return WithCurrentNode(tree, IsReferenceCode, [&](const TypeNode& node) {
+        Deliver(refScope, node.refScope);
+        Deliver(refNvtIndex, node.refNvtIndex);
     });
 }
 

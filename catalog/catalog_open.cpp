@@ -1,5 +1,6 @@
 #include "catalog/catalog_open.h"
 
+#include <memory>
 #include <string>
 
 #include "catalog/catalog_body.h"
@@ -13,6 +14,10 @@
 #include "platform/file_replace.h"
 
 namespace {
+
+struct AbandonRecord {
+    void operator()(FileInfo* record) const { AbandonFileInfo(record); }
+};
 
 // The header texts and version of a new catalog, through the same setters callers use.
 VemoStatus SetNewCatalogHeader(FileInfo& record) {
@@ -74,17 +79,14 @@ VemoStatus OpenRegistered(FileInfo& record, const char* directory, bool readOnly
 }  // namespace
 
 VemoStatus OpenCatalog(const char* directory, bool readOnly, FileInfo** opened) {
-    FileInfo* record = nullptr;
-    VemoStatus status = RegisterFileInfo(VEMO_FILE_CATALOG, &record);
-    if (status != VEMO_OK) {
-        ReleaseFileInfo(&record);
-        return VEMO_ERR_SYSTEM;
-    }
+    FileInfo* registered = nullptr;
+    VemoStatus status = RegisterFileInfo(VEMO_FILE_CATALOG, &registered);
+    // Every way out other than success, an exception included, releases the record: its
+    // window and lock are closed, and its working copy or newly created catalog removed.
+    std::unique_ptr<FileInfo, AbandonRecord> record(registered);
+    if (status != VEMO_OK) return VEMO_ERR_SYSTEM;
     status = OpenRegistered(*record, directory, readOnly);
-    if (status != VEMO_OK) {
-        AbandonFileInfo(record);
-        return status;
-    }
-    *opened = record;
+    if (status != VEMO_OK) return status;
+    *opened = record.release();
     return VEMO_OK;
 }

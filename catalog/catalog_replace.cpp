@@ -45,21 +45,26 @@ VemoStatus OpenWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
     replacement.lock = LockCatalogFile(replacement.catalogPath);
     if (!replacement.lock) return VEMO_ERR_SYSTEM;
-    const std::string working = WorkingCopyPath(replacement.catalogPath);
-    if (!platform::CopyFileContents(replacement.catalogPath.c_str(), working.c_str())) {
+    // Named before it is made: whatever fails from here on, the record's release removes it.
+    replacement.workingPath = WorkingCopyPath(replacement.catalogPath);
+    const char* working = replacement.workingPath.c_str();
+    if (!platform::CopyFileContents(replacement.catalogPath.c_str(), working)) {
         return VEMO_ERR_SYSTEM;
     }
-    replacement.workingPath = working;
     record.window = OpenWindow(working, "r+b");
     return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;
 }
 
 VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     CatalogReplacement& replacement = CatalogOf(record).replacement;
+    std::string created = catalogPath;
     replacement.lock = OpenWindow(catalogPath, "w+b");
     if (!replacement.lock) return VEMO_ERR_SYSTEM;
+    // Known at once (moving the path cannot fail), so that any failure from here on removes
+    // the created file again.
+    replacement.catalogPath = std::move(created);
     replacement.createdCatalog = true;
-    replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
+    replacement.catalogPath = platform::ResolvedPath(replacement.catalogPath.c_str());
     replacement.workingPath = WorkingCopyPath(replacement.catalogPath);
     record.window = OpenWindow(replacement.workingPath, "w+b");
     return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "catalog/catalog_body.h"
 #include "catalog/catalog_lists.h"
@@ -42,31 +43,43 @@ VemoStatus AddMatchingFile(DependencyCrcs* crcs, const char* path, uint16_t data
     return VEMO_OK;
 }
 
+// The template copy of a fetched entry, released on every way out (an exception included).
+struct TemplateCopy {
+    uint8_t* bytes = nullptr;
+    TemplateCopy() = default;
+    TemplateCopy(const TemplateCopy&) = delete;
+    TemplateCopy& operator=(const TemplateCopy&) = delete;
+    ~TemplateCopy() {
+        if (bytes != nullptr) VemoFreeByteArray(bytes);
+    }
+    VemoStatus Release() { return VemoFreeByteArray(std::exchange(bytes, nullptr)); }
+};
+
 // Fetches one catalog entry and, when it applies to the program ID, adds it to the CRCs.
 VemoStatus VisitFileEntry(FileInfo& catalog, uint32_t kind, uint32_t index,
                           const uint8_t* programId, DependencyCrcs* crcs) {
     uint8_t scope = 0;
-    uint8_t* templateCopy = nullptr;
+    TemplateCopy templateCopy;
     uint16_t dataVersionMajor = 0;
     uint8_t dataVersionMinor = 0;
     std::array<char, kPathBufferSize> path{};
     uint16_t pathLength = kPathBufferSize;
     VemoStatus status = GetFileEntry(catalog, kind, index,
                                      {.scope = &scope,
-                                      .programIdTemplate = &templateCopy,
+                                      .programIdTemplate = &templateCopy.bytes,
                                       .dataVersionMajor = &dataVersionMajor,
                                       .dataVersionMinor = &dataVersionMinor,
                                       .buffer = path.data(),
                                       .length = &pathLength});
     if (status == VEMO_OK) {
-        status = MatchProgramId(scope, templateCopy, programId);
+        status = MatchProgramId(scope, templateCopy.bytes, programId);
         if (status == VEMO_OK) {
             status = AddMatchingFile(crcs, path.data(), dataVersionMajor, dataVersionMinor);
         } else if (status == VEMO_ERR_NOT_FOUND) {
             status = VEMO_OK;  // the file does not apply to this device
         }
     }
-    VemoStatus released = VemoFreeByteArray(templateCopy);
+    const VemoStatus released = templateCopy.Release();
     return status != VEMO_OK ? status : released;
 }
 

@@ -81,6 +81,7 @@ bool PrepareDirectTransfer(WindowFile& window) {
     return true;
 }
 
+// Reads straight into data; what lies beyond the bytes read is zeroed, as for a buffered read.
 uint32_t ReadDirect(WindowFile& window, void* data, uint32_t count) {
     if (window.position >= window.length) return 0;
     if (!PrepareDirectTransfer(window)) return 0;
@@ -90,6 +91,7 @@ uint32_t ReadDirect(WindowFile& window, void* data, uint32_t count) {
         Latch(window, window.readErrorCode);
         return 0;
     }
+    std::memset(static_cast<uint8_t*>(data) + got, 0, count - got);
     return static_cast<uint32_t>(got);
 }
 

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <memory>
 
 #include "platform/file.h"
 #include "platform/path.h"
@@ -31,8 +32,14 @@ std::string DirectoryOf(const std::string& path) {
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { CloseFile(stream); }
+};
+using Stream = std::unique_ptr<std::FILE, StreamCloser>;
+
+// Copies without allocating, so that nothing can fail between creating and removing a copy.
 bool CopyStream(std::FILE* source, std::FILE* target) {
-    std::vector<unsigned char> chunk(64 * 1024);
+    std::array<unsigned char, 16 * 1024> chunk;
     for (;;) {
         size_t got = 0;
         if (!ReadFile(source, chunk.data(), chunk.size(), &got)) return false;
@@ -41,29 +48,34 @@ bool CopyStream(std::FILE* source, std::FILE* target) {
     }
 }
 
+bool SamePermissions(std::FILE* source, std::FILE* target) {
+    struct stat status {};
+    return ::fstat(::fileno(source), &status) == 0 &&
+           ::fchmod(::fileno(target), status.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 bool CopyFileContents(const char* from, const char* to) {
-    std::FILE* source = OpenFile(from, "rb");
-    if (source == nullptr) return false;
-    std::FILE* target = OpenFile(to, "w+b");
-    bool copied = target != nullptr && SeekFile(source, 0) && CopyStream(source, target);
-    struct stat status {};
-    if (copied && ::fstat(::fileno(source), &status) == 0) {
-        copied = ::fchmod(::fileno(target), status.st_mode & 07777) == 0;
-    }
-    if (target != nullptr && !CloseFile(target)) copied = false;
-    CloseFile(source);
-    if (!copied && target != nullptr) RemoveFile(to);
+    const std::string removable = SystemPath(to);
+    Stream source(OpenFile(from, "rb"));
+    if (!source) return false;
+    Stream target(OpenFile(to, "w+b"));
+    if (!target) return false;
+    bool copied = SeekFile(source.get(), 0) && CopyStream(source.get(), target.get()) &&
+                  SamePermissions(source.get(), target.get());
+    if (!CloseFile(target.release())) copied = false;
+    if (!copied) ::unlink(removable.c_str());
     return copied;
 }
 
 bool ReplaceFile(const char* source, const char* target) {
     const std::string from = SystemPath(source);
     const std::string to = SystemPath(target);
+    const std::string directory = DirectoryOf(to);
     if (!SyncPath(from, O_RDONLY)) return false;
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    SyncPath(DirectoryOf(to), O_RDONLY | O_DIRECTORY);
+    SyncPath(directory, O_RDONLY | O_DIRECTORY);
     return true;
 }
 
@@ -85,11 +97,9 @@ bool NothingAt(const char* path) {
 }
 
 std::string ResolvedPath(const char* path) {
-    char* resolved = ::realpath(SystemPath(path).c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(SystemPath(path).c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string(path);
 }
 
 }  // namespace platform

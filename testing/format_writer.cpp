@@ -23,14 +23,14 @@ std::string Upper(std::string text) {
 }
 
 // The tokens of both statements, in order.
-std::vector<std::string> HeaderTokens(const FormatHeaderSpec& spec) {
+std::vector<std::string> HeaderTokens(const FormatHeaderSpec& described) {
     std::vector<std::string> tokens = {"set", "program_id"};
-    for (size_t i = 0; i < spec.programTemplate.size(); ++i) {
+    for (size_t i = 0; i < described.programTemplate.size(); ++i) {
         if (i > 0) tokens.push_back(":");
-        tokens.push_back(HexByte(spec.programTemplate[i], spec.upperCase));
+        tokens.push_back(HexByte(described.programTemplate[i], described.upperCase));
     }
     tokens.insert(tokens.end(), {";", "set", "selector"});
-    std::string selector = FormatSelector(spec.scope);
+    std::string selector = FormatSelector(described.scope);
     for (size_t start = 0; start < selector.size();) {
         size_t end = selector.find(' ', start);
         if (end == std::string::npos) end = selector.size();
@@ -38,7 +38,7 @@ std::vector<std::string> HeaderTokens(const FormatHeaderSpec& spec) {
         start = end + 1;
     }
     tokens.push_back(";");
-    if (spec.upperCase) {
+    if (described.upperCase) {
         for (std::string& token : tokens) token = Upper(token);
     }
     return tokens;
@@ -75,15 +75,15 @@ std::string FormatSelector(uint8_t scope) {
     return scope < 7 ? kSelectors[scope] : "";
 }
 
-std::string FormatFileText(const FormatHeaderSpec& spec) {
-    std::vector<std::string> tokens = HeaderTokens(spec);
+std::string FormatFileText(const FormatHeaderSpec& described) {
+    std::vector<std::string> tokens = HeaderTokens(described);
     size_t templateEnd = 0;
     while (tokens[templateEnd] != ";") ++templateEnd;
     ++templateEnd;  // the template statement ends after its ";"
     std::string first = JoinTokens(tokens, 0, templateEnd, false);
     std::string second = JoinTokens(tokens, templateEnd, tokens.size(), false);
     std::vector<std::string> lines;
-    switch (spec.layout) {
+    switch (described.layout) {
         case FormatLayout::OneLine:
             lines = {first, second};
             break;
@@ -99,10 +99,10 @@ std::string FormatFileText(const FormatHeaderSpec& spec) {
             lines = {JoinTokens(tokens, 0, tokens.size(), true)};
             break;
     }
-    std::string lineEnd = spec.crLineEnds ? "\r\n" : "\n";
+    std::string lineEnd = described.crLineEnds ? "\r\n" : "\n";
     std::string text;
     for (const std::string& line : lines) text += line + lineEnd;
-    return text + spec.body;
+    return text + described.body;
 }
 
 bool WriteFormatFile(const std::string& path, const std::string& text) {

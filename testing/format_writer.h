@@ -28,12 +28,12 @@ struct FormatHeaderSpec {
 std::string FormatSelector(uint8_t scope);
 
 // The text of a format file: header statement, then the body.
-std::string FormatFileText(const FormatHeaderSpec& spec);
+std::string FormatFileText(const FormatHeaderSpec& described);
 
 // Writes text to path as it is; false when the file cannot be written.
 bool WriteFormatFile(const std::string& path, const std::string& text);
-inline bool WriteFormatFile(const std::string& path, const FormatHeaderSpec& spec) {
-    return WriteFormatFile(path, FormatFileText(spec));
+inline bool WriteFormatFile(const std::string& path, const FormatHeaderSpec& described) {
+    return WriteFormatFile(path, FormatFileText(described));
 }
 
 }  // namespace vemo_testing

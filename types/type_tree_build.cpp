@@ -34,10 +34,24 @@ bool CompletionFits(const TypeNode& node, uint32_t offset, uint32_t size) {
     return true;
 }
 
-// Gives a leaf its size (already checked with CompletionFits) and completes it.
-VemoStatus CompleteLeaf(TypeTree& tree, TypeNode& node, uint16_t size) {
+// Completes the leaf at cursor with this offset and size: fill stores its details, then the
+// layout runs upward. A leaf that would carry a node beyond 16 bits changes nothing.
+template <typename Fill>
+VemoStatus CompleteLeaf(TypeTree& tree, TypeNode& node, uint16_t offset, uint16_t size,
+                        Fill&& fill) {
+    if (!CompletionFits(node, offset, size)) return VEMO_ERR_PARAMETER;
+    fill(node);
+    node.offset = offset;
     node.size = size;
     return CompleteNode(tree);
+}
+
+// Completes the leaf at cursor, if it is of an accepted kind, with the value size of its code.
+template <typename Fill>
+VemoStatus CompleteLeafOfKind(TypeTree& tree, bool (*accepts)(uint32_t type), Fill&& fill) {
+    TypeNode* node = NodeAwaitingDetails(tree, accepts);
+    if (node == nullptr) return VEMO_ERR_SEQUENCE;
+    return CompleteLeaf(tree, *node, node->offset, ValueSizeOf(node->type), fill);
 }
 
 // The layout step of a completed node: grows its containers upward until one still awaits a
@@ -140,16 +154,13 @@ VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const No
 
 VemoStatus SetScalarDetails(TypeTree& tree, int32_t minimum, int32_t maximum, uint16_t factorA,
                             uint16_t factorB, uint16_t factorC) {
-    TypeNode* node = NodeAwaitingDetails(tree, IsScalarCode);
-    if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = ValueSizeOf(node->type);
-    if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
-    node->minimum = minimum;
-    node->maximum = maximum;
-    node->factorA = factorA;
-    node->factorB = factorB;
-    node->factorC = factorC;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeafOfKind(tree, IsScalarCode, [&](TypeNode& node) {
+        node.minimum = minimum;
+        node.maximum = maximum;
+        node.factorA = factorA;
+        node.factorB = factorB;
+        node.factorC = factorC;
+    });
 }
 
 VemoStatus SetScalarInvalidValue(TypeTree& tree, uint32_t invalidValue) {
@@ -161,23 +172,17 @@ VemoStatus SetScalarInvalidValue(TypeTree& tree, uint32_t invalidValue) {
 }
 
 VemoStatus SetFloatDetails(TypeTree& tree, float minimum, float maximum) {
-    TypeNode* node = NodeAwaitingDetails(tree, IsFloatCode);
-    if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = ValueSizeOf(node->type);
-    if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
-    node->floatMinimum = minimum;
-    node->floatMaximum = maximum;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeafOfKind(tree, IsFloatCode, [&](TypeNode& node) {
+        node.floatMinimum = minimum;
+        node.floatMaximum = maximum;
+    });
 }
 
 VemoStatus SetDoubleFloatDetails(TypeTree& tree, double minimum, double maximum) {
-    TypeNode* node = NodeAwaitingDetails(tree, IsDoubleFloatCode);
-    if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = ValueSizeOf(node->type);
-    if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
-    node->doubleMinimum = minimum;
-    node->doubleMaximum = maximum;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeafOfKind(tree, IsDoubleFloatCode, [&](TypeNode& node) {
+        node.doubleMinimum = minimum;
+        node.doubleMaximum = maximum;
+    });
 }
 
 VemoStatus SetBitfieldDetails(TypeTree& tree, uint8_t width, uint8_t bitOffset, bool isSigned,
@@ -193,31 +198,26 @@ VemoStatus SetBitfieldDetails(TypeTree& tree, uint8_t width, uint8_t bitOffset, 
     uint8_t used = structure->bitPosition;
     bool sharesByte = used != 0 && used <= bitOffset && node->offset > 0;
     uint16_t offset = sharesByte ? static_cast<uint16_t>(node->offset - 1) : node->offset;
-    uint16_t size = sharesByte ? 0 : 1;
-    if (!CompletionFits(*node, offset, size)) return VEMO_ERR_PARAMETER;
-    node->width = width;
-    node->bitOffset = bitOffset;
-    node->isSigned = isSigned;
-    node->minimum = minimum;
-    node->maximum = maximum;
-    node->factorA = factorA;
-    node->factorB = factorB;
-    node->factorC = factorC;
-    node->offset = offset;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeaf(tree, *node, offset, sharesByte ? 0 : 1, [&](TypeNode& bitfield) {
+        bitfield.width = width;
+        bitfield.bitOffset = bitOffset;
+        bitfield.isSigned = isSigned;
+        bitfield.minimum = minimum;
+        bitfield.maximum = maximum;
+        bitfield.factorA = factorA;
+        bitfield.factorB = factorB;
+        bitfield.factorC = factorC;
+    });
 }
 
 VemoStatus SetEnumDetails(TypeTree& tree, uint8_t enumByte, uint16_t enumWord, int32_t minimum,
                           int32_t maximum) {
-    TypeNode* node = NodeAwaitingDetails(tree, IsEnumCode);
-    if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    uint16_t size = ValueSizeOf(node->type);
-    if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
-    node->enumByte = enumByte;
-    node->enumWord = enumWord;
-    node->minimum = minimum;
-    node->maximum = maximum;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeafOfKind(tree, IsEnumCode, [&](TypeNode& node) {
+        node.enumByte = enumByte;
+        node.enumWord = enumWord;
+        node.minimum = minimum;
+        node.maximum = maximum;
+    });
 }
 
 VemoStatus SetArrayDetails(TypeTree& tree, uint16_t count) {
@@ -240,10 +240,10 @@ VemoStatus SetReferenceDetails(TypeTree& tree, uint8_t refScope, uint16_t refNvt
                                uint16_t size) {
     TypeNode* node = NodeAwaitingDetails(tree, IsReferenceCode);
     if (node == nullptr) return VEMO_ERR_SEQUENCE;
-    if (!CompletionFits(*node, node->offset, size)) return VEMO_ERR_PARAMETER;
-    node->refScope = refScope;
-    node->refNvtIndex = refNvtIndex;
-    return CompleteLeaf(tree, *node, size);
+    return CompleteLeaf(tree, *node, node->offset, size, [&](TypeNode& reference) {
+        reference.refScope = refScope;
+        reference.refNvtIndex = refNvtIndex;
+    });
 }
 
 VemoStatus CompleteNode(TypeTree& tree) {

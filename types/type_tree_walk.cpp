@@ -99,6 +99,16 @@ void EndWalk(TypeTree& tree) {
     tree.state = kTreeComplete;
 }
 
+// Moves the walk to the next node, or ends it when there is none.
+VemoStatus MoveTo(TypeTree& tree, TypeNode* next) {
+    if (next == nullptr) {
+        EndWalk(tree);
+        return VEMO_ERR_NO_MORE_NODES;
+    }
+    tree.cursor = next;
+    return VEMO_OK;
+}
+
 }  // namespace
 
 VemoStatus StartWalk(TypeTree& tree, uint16_t* rootSize, bool* hasReferences) {
@@ -133,23 +143,12 @@ VemoStatus NavigateStep(TypeTree& tree) {
     } else {
         next = NextAfter(tree, current);
     }
-    if (next == nullptr) {
-        EndWalk(tree);
-        return VEMO_ERR_NO_MORE_NODES;
-    }
-    tree.cursor = next;
-    return VEMO_OK;
+    return MoveTo(tree, next);
 }
 
 VemoStatus SkipSubtree(TypeTree& tree) {
     if (tree.state != kTreeWalking || tree.cursor == nullptr) return VEMO_ERR_SEQUENCE;
-    TypeNode* next = NextAfter(tree, tree.cursor);
-    if (next == nullptr) {
-        EndWalk(tree);
-        return VEMO_ERR_NO_MORE_NODES;
-    }
-    tree.cursor = next;
-    return VEMO_OK;
+    return MoveTo(tree, NextAfter(tree, tree.cursor));
 }
 
 VemoStatus WalkToNextReference(TypeTree& tree) {

@@ -10,9 +10,9 @@ using namespace vemo_testing;
 
 namespace {
 
-void ApplyVersion(FileImage& image, const ResourceSpec& spec) {
-    image.Header().dataVersionMajor = spec.dataVersionMajor;
-    image.Header().dataVersionMinor = spec.dataVersionMinor;
+void ApplyVersion(FileImage& image, const ResourceSpec& described) {
+    image.Header().dataVersionMajor = described.dataVersionMajor;
+    image.Header().dataVersionMinor = described.dataVersionMinor;
 }
 
 }  // namespace
@@ -33,53 +33,54 @@ std::string CatalogTest::Dir(const std::string& name) const {
     return temp_.Path() + "/" + name + "/";
 }
 
-std::string CatalogTest::WriteLanguage(const std::string& path, const ResourceSpec& spec) const {
+std::string CatalogTest::WriteLanguage(const std::string& path,
+                                       const ResourceSpec& described) const {
     LanguageFile file;
-    file.formatVersion = spec.formatVersion != 0 ? spec.formatVersion : 2;
-    file.userSet = spec.scope != 0;
-    file.scope = spec.scope;
-    file.programId = spec.programId;
-    file.locale = spec.locale;
-    file.dataVersionMajor = spec.dataVersionMajor;
-    file.dataVersionMinor = spec.dataVersionMinor;
+    file.formatVersion = described.formatVersion != 0 ? described.formatVersion : 2;
+    file.userSet = described.scope != 0;
+    file.scope = described.scope;
+    file.programId = described.programId;
+    file.locale = described.locale;
+    file.dataVersionMajor = described.dataVersionMajor;
+    file.dataVersionMinor = described.dataVersionMinor;
     file.strings = {Text("first"), Text("second")};
     EXPECT_TRUE(WriteLanguageFile(path, file));
     return path;
 }
 
-std::string CatalogTest::WriteType(const std::string& path, const ResourceSpec& spec) const {
+std::string CatalogTest::WriteType(const std::string& path, const ResourceSpec& described) const {
     vemo_testing::TypeFileContent content;  // an empty type file index
-    content.formatVersion = spec.formatVersion != 0 ? spec.formatVersion : 3;
-    content.userSet = spec.scope != 0;
+    content.formatVersion = described.formatVersion != 0 ? described.formatVersion : 3;
+    content.userSet = described.scope != 0;
     vemo_testing::TypeFileWriter writer(content);
     FileImage& image = writer.Image();
-    image.Header().scope = spec.scope;
-    image.Header().programId = spec.programId;
-    ApplyVersion(image, spec);
+    image.Header().scope = described.scope;
+    image.Header().programId = described.programId;
+    ApplyVersion(image, described);
     EXPECT_TRUE(WriteFileBytes(path, writer.Build()));
     return path;
 }
 
-std::string CatalogTest::WriteFpt(const std::string& path, const ResourceSpec& spec) const {
+std::string CatalogTest::WriteFpt(const std::string& path, const ResourceSpec& described) const {
     FptFile file;
-    if (spec.formatVersion != 0) file.formatVersion = spec.formatVersion;
-    file.userSet = spec.scope != 0;
-    file.scope = spec.scope;
-    file.programId = spec.programId;
+    if (described.formatVersion != 0) file.formatVersion = described.formatVersion;
+    file.userSet = described.scope != 0;
+    file.scope = described.scope;
+    file.programId = described.programId;
     FptProfile lamp;
     lamp.key = 3;
     lamp.name = "Lamp";
     file.entries.push_back(lamp);
     FileImage image = BuildFptImage(file);
-    ApplyVersion(image, spec);
+    ApplyVersion(image, described);
     EXPECT_TRUE(WriteFileBytes(path, image.Build()));
     return path;
 }
 
-std::string CatalogTest::WriteFormat(const std::string& path, const ResourceSpec& spec) const {
+std::string CatalogTest::WriteFormat(const std::string& path, const ResourceSpec& described) const {
     FormatHeaderSpec format;
-    format.programTemplate = spec.programId;
-    format.scope = spec.scope;
+    format.programTemplate = described.programId;
+    format.scope = described.scope;
     EXPECT_TRUE(WriteFormatFile(path, format));
     return path;
 }

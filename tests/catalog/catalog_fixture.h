@@ -50,10 +50,10 @@ class CatalogTest : public ::testing::Test {
     std::string Root() const { return temp_.Path() + "/"; }
 
     // Resource files of every kind; each returns the file's path.
-    std::string WriteLanguage(const std::string& path, const ResourceSpec& spec = {}) const;
-    std::string WriteType(const std::string& path, const ResourceSpec& spec = {}) const;
-    std::string WriteFpt(const std::string& path, const ResourceSpec& spec = {}) const;
-    std::string WriteFormat(const std::string& path, const ResourceSpec& spec = {}) const;
+    std::string WriteLanguage(const std::string& path, const ResourceSpec& described = {}) const;
+    std::string WriteType(const std::string& path, const ResourceSpec& described = {}) const;
+    std::string WriteFpt(const std::string& path, const ResourceSpec& described = {}) const;
+    std::string WriteFormat(const std::string& path, const ResourceSpec& described = {}) const;
     std::string WriteText(const std::string& path, const std::string& text) const;
 
     // Opens the catalog of a directory and remembers the handle for TearDown.

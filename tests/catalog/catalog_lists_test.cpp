@@ -110,18 +110,18 @@ TEST_F(CatalogTest, ReadOnlyCatalogRefusesEveryChange) {
 
 TEST_F(CatalogTest, EntriesAreReadBackWithTheirChecks) {
     const std::string dir = Dir("res");
-    ResourceSpec spec;
-    spec.scope = 4;
-    spec.programId = {0x81, 2, 3, 4, 5, 6, 7, 8};
-    spec.dataVersionMajor = 3;
-    spec.dataVersionMinor = 7;
-    spec.locale = 0x66726100;
-    const std::string language = WriteLanguage(dir + "a.fra", spec);
+    ResourceSpec described;
+    described.scope = 4;
+    described.programId = {0x81, 2, 3, 4, 5, 6, 7, 8};
+    described.dataVersionMajor = 3;
+    described.dataVersionMinor = 7;
+    described.locale = 0x66726100;
+    const std::string language = WriteLanguage(dir + "a.fra", described);
     FileInfoHandle handle = OpenOk(dir, false);
     std::vector<Entry> entries = Files(handle, VEMO_FILE_LANGUAGE);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].scope, 4);
-    EXPECT_EQ(entries[0].programIdTemplate, spec.programId);
+    EXPECT_EQ(entries[0].programIdTemplate, described.programId);
     EXPECT_EQ(entries[0].directoryNumber, 1);
     EXPECT_EQ(entries[0].dataVersionMajor, 3);
     EXPECT_EQ(entries[0].dataVersionMinor, 7);

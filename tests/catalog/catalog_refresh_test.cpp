@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 
 constexpr ProgramId kDevice = {0x80, 0x00, 0x0C, 0x50, 0x00, 0x03, 0x04, 0x05};
 
-ResourceSpec Spec(uint8_t scope, uint8_t formatVersion = 0, uint32_t locale = 0x656E7500) {
-    ResourceSpec spec;
-    spec.scope = scope;
-    spec.programId = scope == 0 ? ProgramId{} : kDevice;
-    spec.formatVersion = formatVersion;
-    spec.locale = locale;
-    return spec;
+ResourceSpec Resource(uint8_t scope, uint8_t formatVersion = 0, uint32_t locale = 0x656E7500) {
+    ResourceSpec described;
+    described.scope = scope;
+    described.programId = scope == 0 ? ProgramId{} : kDevice;
+    described.formatVersion = formatVersion;
+    described.locale = locale;
+    return described;
 }
 
 std::string Search(FileInfoHandle handle, uint32_t kind, uint32_t locale = 0) {
@@ -36,16 +36,16 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     const std::string res = Dir("res");
     const std::string more = Dir("more");
     // Files of every kind and format version, found in name order whatever their case.
-    WriteType(res + "b.typ", Spec(0, 2));
-    WriteType(res + "A.TYP", Spec(3, 5));
+    WriteType(res + "b.typ", Resource(0, 2));
+    WriteType(res + "A.TYP", Resource(3, 5));
     WriteType(res + "a.typ");  // the same path as A.TYP but for case: a duplicate
-    WriteLanguage(res + "a.eng", Spec(0, 1));
-    WriteLanguage(res + "a.deu", Spec(6, 3, 0x64657500));
-    WriteFpt(res + "a.fpt", Spec(0, 1));
-    WriteFpt(res + "b.fpt", Spec(4, 4));
-    WriteFormat(res + "panel.fmt", Spec(6));
-    WriteFormat(res + "Panel2.FMT", Spec(0));
-    WriteType(more + "c.typ", Spec(6));
+    WriteLanguage(res + "a.eng", Resource(0, 1));
+    WriteLanguage(res + "a.deu", Resource(6, 3, 0x64657500));
+    WriteFpt(res + "a.fpt", Resource(0, 1));
+    WriteFpt(res + "b.fpt", Resource(4, 4));
+    WriteFormat(res + "panel.fmt", Resource(6));
+    WriteFormat(res + "Panel2.FMT", Resource(0));
+    WriteType(more + "c.typ", Resource(6));
     // Passed over: names a scan skips, hidden and system entries, subdirectories, files of no
     // known kind, a format file that does not parse, and the catalog itself.
     for (const char* name : {"~a.typ", "b.ty~", "c.t#p", "d.$yp", ".hidden.typ"}) {
@@ -58,7 +58,7 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     ASSERT_EQ(mkfifo((res + "pipe.typ").c_str(), 0600), 0);
     WriteText(res + "readme.txt", "text");
     WriteText(res + "broken.fmt", "set program_id 80:00;");
-    ResourceSpec old = Spec(0);
+    ResourceSpec old = Resource(0);
     old.dataVersionMajor = 0;
     WriteType(res + "old.typ", old);
 
@@ -105,7 +105,7 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     ASSERT_EQ(VemoCatalogRmvDir(handle, more.c_str()), VEMO_OK);
     EXPECT_EQ(Search(handle, VEMO_FILE_TYPE), res + "A.TYP");
     fs::remove(res + "b.typ");  // link.typ now is a broken link
-    WriteFpt(more + "d.fpt", Spec(5));
+    WriteFpt(more + "d.fpt", Resource(5));
     ASSERT_EQ(VemoCatalogAddDir(handle, more.c_str()), VEMO_OK);
     ASSERT_EQ(Close(handle), VEMO_OK);
     handle = OpenOk(res, false);  // stale: refreshed on opening

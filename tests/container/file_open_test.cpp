@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "container/file_open.h"
 #include "container/header.h"
@@ -20,6 +21,16 @@ using container_fixtures::SmallFile;
 using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
 using vemo_testing::WriteFileBytes;
+
+// The number of file descriptors the process holds open.
+size_t OpenDescriptorCount() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
 
 FileInfoHandle const kUntouched = reinterpret_cast<FileInfoHandle>(uintptr_t{0x5A5A});
 
@@ -117,7 +128,9 @@ TEST_F(FileOpenTest, EveryFailedOpenLeavesNothingBehind) {
         {"kind 0", good, 0, VEMO_ERR_UNIMPLEMENTED},
         {"missing, kind 0", dir_.File("missing.typ"), 0, VEMO_ERR_NOT_FOUND},
     };
+    const size_t descriptors = OpenDescriptorCount();
     for (const Case& c : cases) EXPECT_EQ(Open(c.path, c.kind), c.status) << c.name;
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);  // no file was left open either
 
     handle_ = kUntouched;
     EXPECT_EQ(VemoOpenFile(nullptr, VEMO_FILE_TYPE, 0, 1, &handle_), VEMO_ERR_NOT_FOUND);

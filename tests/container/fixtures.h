@@ -42,27 +42,27 @@ inline FileImage SmallFile(uint32_t kind, uint8_t formatVersion, size_t dataSize
     return image;
 }
 
-// A file that the body reader of its kind accepts: SmallFile, except that an FPT file has an
-// empty profile index and a language file an empty string index in place of the two body
-// bytes.
-inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
-    if (kind == VEMO_FILE_LANGUAGE) {
-        vemo_testing::LanguageFile file;
-        file.formatVersion = formatVersion;
-        file.userSet = true;
-        file.scope = 3;
-        file.programId = kProgramId;
-        FileImage image = vemo_testing::LanguageImage(file);
-        for (size_t i = 0; i < 6; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
-        return image;
-    }
-    if (kind != VEMO_FILE_FPT) return SmallFile(kind, formatVersion);
-    vemo_testing::FptFile file;
+// The description of a file for a kind's writer, with the program ID and scope of SmallFile.
+template <typename Description>
+Description UserSetDescription(uint8_t formatVersion) {
+    Description file;
     file.formatVersion = formatVersion;
     file.userSet = true;
     file.scope = 3;
     file.programId = kProgramId;
-    FileImage image = vemo_testing::BuildFptImage(file);
+    return file;
+}
+
+// A file that the body reader of its kind accepts: SmallFile, except that an FPT file has an
+// empty profile index and a language file an empty string index in place of the two body
+// bytes.
+inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
+    if (kind != VEMO_FILE_LANGUAGE && kind != VEMO_FILE_FPT) return SmallFile(kind, formatVersion);
+    FileImage image =
+        kind == VEMO_FILE_LANGUAGE
+            ? vemo_testing::LanguageImage(
+                  UserSetDescription<vemo_testing::LanguageFile>(formatVersion))
+            : vemo_testing::BuildFptImage(UserSetDescription<vemo_testing::FptFile>(formatVersion));
     for (size_t i = 0; i < 6; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
     return image;
 }

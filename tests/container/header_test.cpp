@@ -208,6 +208,49 @@ TEST_F(HeaderTest, WrongCrcsFailOnlyWhenVerified) {
     }
 }
 
+// Each CRC covers exactly its range: a changed byte fails the CRC whose range holds it and no
+// other. The header region and the data region both span several windows and CRC pieces.
+TEST_F(HeaderTest, EachCrcCoversExactlyItsRange) {
+    for (const auto& [kind, formatVersion] :
+         {std::pair{VEMO_FILE_TYPE, uint8_t{2}}, std::pair{VEMO_FILE_FPT, uint8_t{2}}}) {
+        FileImage image(kind, formatVersion);
+        image.Out().Fill(5000, 0x33);
+        image.EndHeaderRegion();
+        image.BeginData();
+        image.Out().Fill(5000, 0x44);
+        image.EndData();
+        image.Out().Fill(10, 0x55);  // behind the data region: in neither range
+        const Bytes bytes = image.Build();
+        const size_t headerLength = image.BodyStart() + 5000;
+        const size_t dataEnd = headerLength + 2 + 5000;
+        struct Case {
+            size_t offset;
+            bool headerFails;
+            bool dataFails;
+        };
+        const Case cases[] = {
+            {4, true, false},                  // the version text
+            {787, true, false},                // the format revision, before the length
+            {image.HeaderEnd(), true, false},  // the program ID
+            {4500, true, false},               // beyond the first window
+            {headerLength - 1, true, false},   // the last byte of the header region
+            {headerLength, false, true},       // the stored data CRC
+            {headerLength + 2, false, true},   // the first data byte
+            {dataEnd - 1, false, true},        // the last data byte
+            {dataEnd, false, false},           // the first byte behind the data region
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "format " << +formatVersion << " at " << c.offset);
+            Bytes changed = bytes;
+            changed[c.offset] ^= 0x01;
+            ASSERT_EQ(Read(kind, changed, false), VEMO_OK);
+            EXPECT_EQ(record_->headerLength, headerLength);
+            EXPECT_EQ(CheckHeaderCrc(*record_), c.headerFails ? VEMO_ERR_CRC : VEMO_OK);
+            EXPECT_EQ(CheckDataCrc(*record_), c.dataFails ? VEMO_ERR_CRC : VEMO_OK);
+        }
+    }
+}
+
 TEST_F(HeaderTest, AnEmptyDataRegionHasNothingToCheck) {
     FileImage image = SmallFile(VEMO_FILE_FPT, 3, 0);  // dataLength 2: just the CRC
     image.CorruptDataCrc();

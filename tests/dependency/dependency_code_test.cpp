@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/allocation_failure.h"
 #include "testing/catalog_writer.h"
 #include "testing/file_writer.h"
 #include "testing/format_writer.h"
@@ -212,6 +213,32 @@ TEST_F(DependencyCodeTest, HandlesOtherThanACatalogAreRefused) {
     EXPECT_EQ(VemoCloseFile(fpt), VEMO_OK);
     EXPECT_EQ(VemoCatalogDependencyCode(fpt, kDevice.data(), &code), VEMO_ERR_HANDLE);
     EXPECT_EQ(code, 7u);
+}
+
+TEST_F(DependencyCodeTest, NullProgramIdIsAParameterError) {
+    uint32_t code = 7;
+    EXPECT_EQ(VemoCatalogDependencyCode(catalog_, nullptr, &code), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(code, 7u);
+}
+
+TEST_F(DependencyCodeTest, RunningOutOfMemoryGivesASystemErrorAndNoCode) {
+    const uint32_t expected = Code();
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << "allocation " << nth);
+        ASSERT_LT(nth, 10000);
+        uint32_t code = 0xDEADBEEF;
+        FailAllocation(nth);
+        const VemoStatus status = VemoCatalogDependencyCode(catalog_, kDevice.data(), &code);
+        const bool failed = !AllocationFailurePending();
+        FailAllocation(0);
+        if (!failed) {
+            EXPECT_EQ(status, VEMO_OK);
+            EXPECT_EQ(code, expected);
+            return;
+        }
+        EXPECT_EQ(status, VEMO_ERR_SYSTEM);
+        EXPECT_EQ(code, 0xDEADBEEFu);
+    }
 }
 
 // Catalogs written as stored files: entries that match nothing, only format files, records

@@ -158,6 +158,16 @@ TEST_F(WindowFileTest, ReadsStopAtTheLogicalEnd) {
     EXPECT_EQ(bytes[4], 0);
     EXPECT_EQ(bytes[7], 0);
 
+    // The same for a read too large for the window.
+    auto small = WindowOpen(MakeFile(Pattern(100)).c_str(), "rb", 16, 1, 1, 1);
+    ASSERT_TRUE(small);
+    Bytes large(40, 0xCC);
+    WindowSeek(*small, 80);
+    EXPECT_EQ(WindowRead(*small, large.data(), 40), 20u);
+    EXPECT_EQ(large[19], 99);
+    EXPECT_EQ(large[20], 0);
+    EXPECT_EQ(large[39], 0);
+
     WindowSeek(*window, 100);
     EXPECT_EQ(WindowRead(*window, bytes, 1), 0u);
     WindowSeek(*window, 0xFFFFFFF0);
@@ -193,6 +203,34 @@ TEST_F(WindowFileTest, ALatchedErrorStopsEverythingThatNeedsTheFile) {
     EXPECT_EQ(window->length, 10000u);
     EXPECT_FALSE(WindowClose(std::move(window), 0));
     EXPECT_EQ(ReadFileBytes(path).size(), 10000u);  // no trailing byte after a failure
+}
+
+TEST_F(WindowFileTest, AfterAFailureTheWindowStillServesButNothingIsWrittenBack) {
+    const Bytes content = Pattern(10000);
+    const std::string path = MakeFile(content);
+    auto window = WindowOpen(path.c_str(), "r+b", 0, 1, 1, 1);
+    ASSERT_TRUE(window);
+    const uint8_t changed[2] = {0xA1, 0xA2};
+    WindowSeek(*window, 10);
+    ASSERT_EQ(WindowWrite(*window, changed, 2), 2u);
+
+    // Loading another window must write the change back first; that write fails.
+    platform::ArmFault(platform::FaultKind::Write, 1);
+    uint8_t bytes[4] = {};
+    WindowSeek(*window, 8000);
+    EXPECT_EQ(WindowRead(*window, bytes, 4), 0u);
+    EXPECT_NE(window->error, 0u);
+    platform::ClearFaults();
+
+    // The current window still serves reads and writes, changed bytes included.
+    WindowSeek(*window, 10);
+    EXPECT_EQ(WindowRead(*window, bytes, 4), 4u);
+    EXPECT_EQ(bytes[0], 0xA1);
+    EXPECT_EQ(bytes[2], content[12]);
+    WindowSeek(*window, 100);
+    EXPECT_EQ(WindowWrite(*window, changed, 2), 2u);
+    EXPECT_FALSE(WindowClose(std::move(window), 0));
+    EXPECT_EQ(ReadFileBytes(path), content);  // nothing of it reached the file
 }
 
 TEST_F(WindowFileTest, WriteFailuresAreLatchedAndReportedOnClose) {
@@ -241,9 +279,17 @@ TEST_F(WindowFileTest, ResizeChangesThePhysicalSizeOnlyWhenAllowed) {
     EXPECT_EQ(WindowTell(*window), 0u);
     EXPECT_EQ(ReadFileBytes(path).size(), 5000u);
 
+    // Pending changes go back to the file before it is cut.
     window->resizeAllowed = true;
+    const uint8_t changed[2] = {0xA1, 0xA2};
+    WindowSeek(*window, 150);
+    ASSERT_EQ(WindowWrite(*window, changed, 2), 2u);
+    WindowSeek(*window, 4500);
+    ASSERT_EQ(WindowWrite(*window, changed, 2), 2u);
     WindowResize(*window, 200);
-    EXPECT_EQ(ReadFileBytes(path).size(), 200u);
+    const Bytes resized = ReadFileBytes(path);
+    ASSERT_EQ(resized.size(), 200u);
+    EXPECT_EQ(resized[150], 0xA1);
     uint8_t bytes[2];
     WindowSeek(*window, 198);
     EXPECT_EQ(WindowRead(*window, bytes, 2), 2u);

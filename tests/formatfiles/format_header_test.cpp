@@ -51,12 +51,12 @@ TEST_F(FormatHeaderTest, EveryScopeInEveryLayoutYieldsTemplateAndScope) {
         for (FormatLayout layout : layouts) {
             for (bool upperCase : {false, true}) {
                 for (bool crLineEnds : {false, true}) {
-                    FormatHeaderSpec spec{.programTemplate = kTemplate,
-                                          .scope = scope,
-                                          .layout = layout,
-                                          .upperCase = upperCase,
-                                          .crLineEnds = crLineEnds};
-                    std::string text = FormatFileText(spec);
+                    FormatHeaderSpec described{.programTemplate = kTemplate,
+                                               .scope = scope,
+                                               .layout = layout,
+                                               .upperCase = upperCase,
+                                               .crLineEnds = crLineEnds};
+                    std::string text = FormatFileText(described);
                     SCOPED_TRACE(text);
                     ScanOutputs out;
                     ASSERT_EQ(Scan(Write(text), &out), VEMO_OK);

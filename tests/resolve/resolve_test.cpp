@@ -391,6 +391,15 @@ TEST_F(ResolveTest, ArgumentsAndHandles) {
     EXPECT_EQ(VemoResolveAllTypeTreeRefs(catalog_, nullptr, nullptr, nullptr), VEMO_ERR_PARAMETER);
     EXPECT_EQ(VemoResolveAllTypeTreeRefs(catalog_, kDevice.data(), nullptr, nullptr),
               VEMO_ERR_TREE_HANDLE);
+    // A tree still under construction is refused and its construction goes on.
+    TypeTreeHandle building = nullptr;
+    ASSERT_EQ(VemoNewTypeTreeNode(VEMO_TYPE_REFERENCE, "r", 0, 0, 0, 0, 0, 0, &building),
+              VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(VemoResolveAllTypeTreeRefs(catalog_, kDevice.data(), building, nullptr),
+              VEMO_ERR_SEQUENCE);
+    EXPECT_EQ(VemoSetReferenceDetails(building, VEMO_SCOPE_STANDARD, kTemperature, 2), VEMO_OK);
+    EXPECT_EQ(VemoResolveAllTypeTreeRefs(catalog_, kDevice.data(), building, nullptr), VEMO_OK);
+    EXPECT_EQ(VemoFreeTypeTree(building), VEMO_OK);
     EXPECT_EQ(VemoCloseFile(typeFile), VEMO_OK);
     EXPECT_TRUE(HasReferences());
 

@@ -245,14 +245,17 @@ TEST(TreeOverride, ExamplesByCode) {
     EXPECT_EQ(Limits(a.handle, "arr[0]"), std::make_pair(9, 4));
 
     Tree b;  // bitfields by bit position from the most significant bit
-    b.Struct("s", 2);
+    b.Struct("s", 3);
     EXPECT_EQ(b.Bitfield("u", 3, 2), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(b.Bitfield("v", 3, 5), VEMO_ERR_INCOMPLETE);  // shares u's byte (size 0)
     EXPECT_EQ(b.Node(VEMO_TYPE_BITFIELD, "n"), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoSetBitfieldDetails(b.handle, 3, 0, 1, -4, 3, 1, 0, 0), VEMO_OK);
-    const uint8_t bits[] = {0x28, 0xA0};      // u: bits 5..3 = 101; n: bits 7..5 of byte 1 = 101
+    // u: bits 5..3 of byte 0 = 101; v: bits 2..0 = 011; n: bits 7..5 of byte 1 = 101
+    const uint8_t bits[] = {0x2B, 0xA0};
     const uint8_t positive[] = {0x00, 0x60};  // n: 011
     EXPECT_EQ(VemoApplyValOverride(b.handle, bits, positive), VEMO_OK);
     EXPECT_EQ(Limits(b.handle, "u").first, 5);
+    EXPECT_EQ(Limits(b.handle, "v").first, 3);
     // A signed bitfield's top bit is its sign: 101 is -3.
     EXPECT_EQ(Limits(b.handle, "n"), std::make_pair(-3, 3));
 }

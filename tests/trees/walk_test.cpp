@@ -228,6 +228,24 @@ TEST(TreeFind, NestedPathAndSearchFromTheCurrentStructure) {
     EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_SEQUENCE);
 }
 
+TEST(TreeFind, MembersOfAUnionAreFoundFromTheRootAndFromTheUnion) {
+    // u { a: unsigned char, s { x: unsigned char, y: signed long } }
+    Tree t;
+    t.Struct("u", 2, VEMO_TYPE_UNION);
+    EXPECT_EQ(t.Scalar(kUChar, "a"), VEMO_ERR_INCOMPLETE);
+    t.Struct("s", 2);
+    EXPECT_EQ(t.Scalar(kUChar, "x"), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(t.Scalar(kSLong, "y"), VEMO_OK);
+    EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, "s.y"), VEMO_OK);
+    EXPECT_EQ(ReadRest(t.handle, true), (std::vector<Visit>{{kSLong, 1, 2, "y"}}));
+
+    EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
+    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);  // on the union
+    EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 1, "s"), VEMO_OK);
+    EXPECT_EQ(ReadRest(t.handle, true),
+              (std::vector<Visit>{{kStruct, 0, 3, "s"}, {kUChar, 0, 1, "x"}, {kSLong, 1, 2, "y"}}));
+}
+
 TEST(TreeDetails, QueriesNeedAWalkStandingOnANodeOfTheirKind) {
     Tree t;
     BuildABC(t);

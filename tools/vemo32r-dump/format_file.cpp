@@ -1,0 +1,90 @@
+// Format files: the library reads them only as far as a catalog lists them, so the tool shows
+// the program-ID template and scope of the catalog entry.
+#include <cinttypes>
+#include <filesystem>
+#include <system_error>
+
+#include "dump.h"
+#include "output.h"
+
+namespace vemodump {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameFile(const std::string& a, const std::string& b) {
+    auto normal = [](std::string path) {
+        for (char& c : path) {
+            if (c == '\\') c = '/';
+        }
+        std::error_code error;
+        fs::path canonical = fs::weakly_canonical(fs::path(path), error);
+        return error ? fs::path(path).lexically_normal() : canonical;
+    };
+    return normal(a) == normal(b);
+}
+
+// The position of the format file in the catalog's list of format files, 0 when it is not
+// listed; the entry is left in entry.
+VemoStatus FindFormatEntry(FileInfoHandle catalog, const std::string& path, uint32_t& position,
+                           CatalogEntry& entry) {
+    uint16_t count = 0;
+    position = 0;
+    VemoStatus status =
+        VemoGetCatalogInfo(catalog, nullptr, nullptr, nullptr, nullptr, nullptr, &count);
+    for (uint32_t index = 1; status == VEMO_OK && index <= count; ++index) {
+        status = ReadCatalogEntry(catalog, VEMO_FILE_FORMAT, index, entry);
+        if (status == VEMO_OK && SameFile(entry.path, path)) {
+            position = index;
+            break;
+        }
+    }
+    return status;
+}
+
+// Looks the format file up in one catalog; true when the catalog lists it.
+bool ShowFormatEntry(Dump& dump, const std::string& directory, bool reportMissing) {
+    FileInfoHandle catalog = OpenCatalogOf(dump, directory, reportMissing);
+    if (catalog == nullptr) return false;
+    uint32_t position = 0;
+    CatalogEntry entry;
+    VemoStatus status = FindFormatEntry(catalog, dump.Path(), position, entry);
+    VemoCloseCatalog(catalog);
+    if (status != VEMO_OK) {
+        dump.Fail("reading the catalog of " + directory, status);
+        return true;  // a damaged catalog ends the search
+    }
+    if (position == 0) {
+        if (reportMissing)
+            dump.Fail("not listed in the catalog of " + directory, VEMO_ERR_NOT_FOUND);
+        return false;
+    }
+    Field("catalog entry:", Format("format file %" PRIu32 " of %s", position, directory.c_str()));
+    Field("template:", entry.programTemplate);
+    Field("scope:", ScopeText(entry.scope));
+    return true;
+}
+
+}  // namespace
+
+// The catalog is the one given with --catalog, else the nearest one in the file's directory or
+// above it that lists the file.
+void DumpFormatFile(Dump& dump) {
+    Field("kind:", "format file (text)");
+    const std::string& given = dump.Settings().catalogDirectory;
+    if (!given.empty()) {
+        ShowFormatEntry(dump, given, true);
+        return;
+    }
+    std::error_code error;
+    fs::path directory = fs::absolute(fs::path(dump.Path()), error).parent_path();
+    for (int level = 0; !error && !directory.empty() && level < 64; ++level) {
+        if (ShowFormatEntry(dump, directory.string(), false)) return;
+        if (directory == directory.parent_path()) break;
+        directory = directory.parent_path();
+    }
+    dump.Fail("no catalog in its directory or above lists it", VEMO_ERR_NOT_FOUND);
+}
+
+}  // namespace vemodump

@@ -1,0 +1,214 @@
+// The texts and lines the tool prints, and the report of a failure.
+#include "output.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <iterator>
+
+#include "dump.h"
+
+namespace vemodump {
+
+namespace {
+
+// Value arrays longer than this are shown cut, with their full length.
+constexpr size_t kMaxBytesShown = 32;
+
+// The locale value's letters (for example "enu" for 0x656E7500), as far as they are printable.
+std::string LocaleLetters(uint32_t locale) {
+    std::string letters;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        unsigned char c = static_cast<unsigned char>(locale >> shift);
+        if (c == 0) break;
+        letters += std::isprint(c) ? static_cast<char>(c) : '?';
+    }
+    return letters;
+}
+
+const char* ScopeName(uint32_t scope) {
+    static const char* const names[] = {"standard",
+                                        "device class",
+                                        "device class and subclass",
+                                        "manufacturer",
+                                        "manufacturer and device class",
+                                        "manufacturer, device class and subclass",
+                                        "model"};
+    return scope < std::size(names) ? names[scope] : "unknown";
+}
+
+// Kind names and the last three letters of each kind's magic, by file kind (1 to 5).
+struct KindText {
+    const char* name;
+    const char* magic;
+};
+constexpr KindText kKinds[] = {{"unknown kind", "???"},  {"catalog", "CAT"},
+                               {"language file", "RES"}, {"type file", "TYP"},
+                               {"FPT file", "FPT"},      {"format file", "FMT"}};
+
+const KindText& KindTextOf(uint32_t kind) {
+    return kind < std::size(kKinds) ? kKinds[kind] : kKinds[0];
+}
+
+}  // namespace
+
+// ---- Texts ----
+
+std::string StatusText(VemoStatus status) {
+    char text[160] = "";
+    uint16_t length = sizeof text;
+    VemoGetZOTAPIErrorString(status, text, &length);  // every text fits
+    return text;
+}
+
+std::string Format(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+std::string Hex(const uint8_t* bytes, size_t count, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) text += separator;
+        text += Format("%02X", bytes[i]);
+    }
+    return text;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else if (c < 0x20 || c > 0x7E) {
+            shown += Format("\\x%02X", c);
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+std::string LocaleText(uint32_t locale) {
+    return Format("0x%08" PRIX32 " (%s)", locale, LocaleLetters(locale).c_str());
+}
+
+std::string ScopeText(uint32_t scope) {
+    return Format("%" PRIu32 " (%s)", scope, ScopeName(scope));
+}
+
+const char* KindName(uint32_t kind) {
+    return KindTextOf(kind).name;
+}
+
+const char* KindMagic(uint32_t kind) {
+    return KindTextOf(kind).magic;
+}
+
+std::string TypeName(uint32_t code) {
+    char name[64];
+    uint16_t length = sizeof name;
+    if (VemoGetTypeNameString(code, name, &length) != VEMO_OK) return Format("type %u", code);
+    return name;
+}
+
+std::string Counted(uint32_t count, const char* one, const char* many) {
+    return Format("%" PRIu32 " %s", count, count == 1 ? one : many);
+}
+
+std::string VersionText(uint32_t major, uint32_t minor) {
+    return Format("%" PRIu32 ".%02" PRIu32, major, minor);
+}
+
+std::string InfoText(uint8_t byte1, uint32_t value1, uint8_t byte2, uint32_t value2, uint8_t byte3,
+                     uint32_t value3) {
+    if ((byte1 | value1 | byte2 | value2 | byte3 | value3) == 0) return "";
+    return Format(", info %u/%" PRIu32 " %u/%" PRIu32 " %u/%" PRIu32, byte1, value1, byte2, value2,
+                  byte3, value3);
+}
+
+std::string WordsText(const uint16_t (&words)[14]) {
+    std::string shown;
+    for (uint16_t word : words) shown += Format("%s%u", shown.empty() ? "" : " ", word);
+    return shown;
+}
+
+std::string ObsoleteMark(VemoStatus status, uint8_t obsolete) {
+    return status == VEMO_OK && obsolete != 0 ? " (obsolete)" : "";
+}
+
+// ---- Bytes from the library ----
+
+std::string TakeBytes(uint8_t*& bytes, size_t count) {
+    if (bytes == nullptr) return "";
+    std::string text = Hex(bytes, count < kMaxBytesShown ? count : kMaxBytesShown, " ");
+    if (count > kMaxBytesShown) text += Format(" ... (%zu bytes)", count);
+    VemoFreeByteArray(bytes);
+    bytes = nullptr;
+    return text;
+}
+
+std::string TakeProgramId(uint8_t*& bytes) {
+    std::string text = bytes != nullptr ? Hex(bytes, 8) : "";
+    VemoFreeByteArray(bytes);
+    bytes = nullptr;
+    return text;
+}
+
+void FreeByteArrays(std::span<uint8_t*> arrays) {
+    for (uint8_t*& bytes : arrays) {
+        VemoFreeByteArray(bytes);
+        bytes = nullptr;
+    }
+}
+
+// ---- Lines ----
+
+void Field(const char* label, const std::string& value) {
+    std::printf("  %-16s %s\n", label, value.c_str());
+}
+
+void TextField(const char* label, const char* text) {
+    bool first = true;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        size_t end = rest.find_first_of("\r\n");
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        if (line.empty()) continue;
+        Field(first ? label : "", Escaped(line));
+        first = false;
+    }
+    if (first) Field(label, "(none)");
+}
+
+void PrintEmpty(const std::string& what) {
+    std::printf("  %s: empty\n", what.c_str());
+}
+
+// ---- Reporting ----
+
+void Dump::Fail(const std::string& what, VemoStatus status) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "vemo32r-dump: %s: %s: %s\n", path_.c_str(), what.c_str(),
+                 StatusText(status).c_str());
+    failed_ = true;
+}
+
+}  // namespace vemodump
