@@ -244,11 +244,14 @@ void QueryEntries(FileInfoHandle file, const Lookups& lookups, bool all, Checker
 
 void QueryTypeFile(FileInfoHandle file, const Lookups& lookups, bool again, Checker& check) {
     QueryHeader(file, check);
+    // There are only so many base type codes: stepping through them ends.
     int32_t code = 0;
-    for (size_t n = 0; n < 32; ++n) {
-        if (check(VemoGetNextSupportedNVTType(file, &code), "VemoGetNextSupportedNVTType") !=
-                VEMO_OK ||
-            code == 0) {
+    for (int32_t steps = 0; check(VemoGetNextSupportedNVTType(file, &code),
+                                  "VemoGetNextSupportedNVTType") == VEMO_OK &&
+                            code != 0;
+         ++steps) {
+        if (steps > VEMO_TYPE_DOUBLE_FLOAT) {
+            check.Fail("stepping through the base type codes does not end");
             break;
         }
     }
