@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "fileio/index_entries.h"
 #include "profiles/fpt_extension.h"
 
 namespace {
@@ -51,30 +52,16 @@ VemoStatus ReadFromIndex(FileInfo& record, const OffsetTable& table, const Compa
 
 VemoStatus ValidateFptEntry(FileInfo& record, uint32_t index) {
     const FptExtension& fpt = FptOf(record);
-    const uint16_t entry = static_cast<uint16_t>(index);
-    if (entry == 0) return VEMO_ERR_PARAMETER;
-    if (entry > fpt.fptCount) return VEMO_ERR_NOT_FOUND;
-    if (fpt.fptOffsets.size() <= entry) return VEMO_ERR_INTERNAL;
-    return EntryIsEmpty(fpt, entry) ? VEMO_ERR_EMPTY_RECORD : VEMO_OK;
+    return CheckIndexEntry(fpt.fptOffsets, fpt.fptCount, static_cast<uint16_t>(index));
 }
 
 VemoStatus FindEmptyFptEntry(FileInfo& record, uint16_t* index) {
-    Put(index, 0);
     const FptExtension& fpt = FptOf(record);
-    if (fpt.fptCount == 0) {
-        Put(index, 1);
-        return VEMO_OK;
-    }
-    if (fpt.fptOffsets.size() <= fpt.fptCount) return VEMO_ERR_INTERNAL;
-    for (uint32_t entry = 1; entry <= fpt.fptCount; ++entry) {
-        if (fpt.fptOffsets[entry] == 0) {
-            Put(index, entry);
-            return VEMO_OK;
-        }
-    }
-    if (fpt.fptCount == 0xFFFF) return VEMO_ERR_NOT_FOUND;
-    Put(index, fpt.fptCount + 1);
-    return VEMO_OK;
+    const uint32_t found = FirstFreeIndexEntry(fpt.fptOffsets, fpt.fptCount);
+    const bool fits = found != 0 && found <= 0xFFFF;
+    Put(index, fits ? found : 0);
+    if (found == 0) return VEMO_ERR_INTERNAL;
+    return fits ? VEMO_OK : VEMO_ERR_NOT_FOUND;
 }
 
 VemoStatus ReadProfileFlag(FileInfo& record, uint32_t index, ProfileFlag flag, uint8_t* value) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "fileio/index_entries.h"
 #include "strings/language_file.h"
 
 namespace {
@@ -63,29 +64,14 @@ VemoStatus ReadStringRecord(FileInfo& record, uint32_t recordOffset, uint16_t* t
 
 VemoStatus ValidateResourceString(FileInfo& record, uint32_t index) {
     const LanguageExtension& language = LanguageOf(record);
-    if (index == 0) return VEMO_ERR_PARAMETER;
-    if (index > language.stringCount) return VEMO_ERR_NOT_FOUND;
-    if (language.stringOffsets.size() <= index) return VEMO_ERR_INTERNAL;
-    if (language.stringOffsets[index] == 0) return VEMO_ERR_EMPTY_RECORD;
-    return VEMO_OK;
+    return CheckIndexEntry(language.stringOffsets, language.stringCount, index);
 }
 
 VemoStatus FindEmptyResourceString(FileInfo& record, uint32_t* index) {
     const LanguageExtension& language = LanguageOf(record);
-    *index = 0;
-    if (language.stringCount == 0) {
-        *index = 1;
-        return VEMO_OK;
-    }
-    if (language.stringOffsets.size() <= language.stringCount) return VEMO_ERR_INTERNAL;
-    for (uint32_t entry = 1; entry <= language.stringCount; ++entry) {
-        if (language.stringOffsets[entry] == 0) {
-            *index = entry;
-            return VEMO_OK;
-        }
-    }
-    *index = language.stringCount + 1;
-    return language.stringCount < kMaxStringCount ? VEMO_OK : VEMO_ERR_NOT_FOUND;
+    *index = FirstFreeIndexEntry(language.stringOffsets, language.stringCount);
+    if (*index == 0) return VEMO_ERR_INTERNAL;
+    return *index <= kMaxStringCount ? VEMO_OK : VEMO_ERR_NOT_FOUND;
 }
 
 VemoStatus GetResourceString(FileInfo& record, uint32_t index, char* buffer, uint16_t* length) {

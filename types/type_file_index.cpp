@@ -2,6 +2,8 @@
 // flags, and the declaration of the extended type codes.
 #include "types/type_file.h"
 
+#include "fileio/index_entries.h"
+
 uint16_t IndexCount(const TypeFileExtension& types, TypeIndex which) {
     switch (which) {
         case TypeIndex::kNvt:
@@ -27,32 +29,17 @@ const OffsetTable& IndexOffsets(const TypeFileExtension& types, TypeIndex which)
 }
 
 VemoStatus ValidateEntry(const TypeFileExtension& types, TypeIndex which, uint32_t index) {
-    uint16_t entry = static_cast<uint16_t>(index);
-    if (entry == 0) return VEMO_ERR_PARAMETER;
-    if (entry > IndexCount(types, which)) return VEMO_ERR_NOT_FOUND;
-    const OffsetTable& offsets = IndexOffsets(types, which);
-    if (entry >= offsets.size()) return VEMO_ERR_INTERNAL;
-    return offsets[entry] == 0 ? VEMO_ERR_EMPTY_RECORD : VEMO_OK;
+    return CheckIndexEntry(IndexOffsets(types, which), IndexCount(types, which),
+                           static_cast<uint16_t>(index));
 }
 
 VemoStatus FindEmptyEntry(const TypeFileExtension& types, TypeIndex which, uint16_t* index) {
-    uint16_t found = 0;
-    VemoStatus status = VEMO_OK;
-    uint16_t count = IndexCount(types, which);
-    const OffsetTable& offsets = IndexOffsets(types, which);
-    if (count == 0) {
-        found = 1;
-    } else if (offsets.size() <= count) {
-        status = VEMO_ERR_INTERNAL;
-    } else {
-        for (uint32_t entry = 1; entry <= count && found == 0; ++entry) {
-            if (offsets[entry] == 0) found = static_cast<uint16_t>(entry);
-        }
-        if (found == 0 && count < 0xFFFF) found = count + 1;
-        if (found == 0) status = VEMO_ERR_NOT_FOUND;
-    }
-    if (index != nullptr) *index = found;
-    return status;
+    const uint32_t found =
+        FirstFreeIndexEntry(IndexOffsets(types, which), IndexCount(types, which));
+    const bool fits = found != 0 && found <= 0xFFFF;
+    if (index != nullptr) *index = fits ? static_cast<uint16_t>(found) : 0;
+    if (found == 0) return VEMO_ERR_INTERNAL;
+    return fits ? VEMO_OK : VEMO_ERR_NOT_FOUND;
 }
 
 VemoStatus ReadObsoleteFlag(FileInfo& record, TypeIndex which, uint32_t index, uint8_t* obsolete) {
