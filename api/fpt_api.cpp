@@ -1,5 +1,6 @@
 // Exported functions of FPT files: the profile index, profile lookups and member queries.
 #include "api/guard.h"
+#include "container/info_words.h"
 #include "core/file_registry.h"
 #include "profiles/fpt_extension.h"
 #include "profiles/fpt_lookup.h"
@@ -58,14 +59,10 @@ VEMO_API VemoStatus VemoGetFPTFileInfo(
     uint16_t* infoWords2_4, uint16_t* infoWords2_5, uint16_t* infoWords2_6, uint16_t* fptCount) {
     return WithFpt(handle, [&](FileInfo& record) {
         const FptExtension& fpt = FptOf(record);
-        uint16_t* words1[] = {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3,
-                              infoWords1_4, infoWords1_5, infoWords1_6};
-        uint16_t* words2[] = {infoWords2_0, infoWords2_1, infoWords2_2, infoWords2_3,
-                              infoWords2_4, infoWords2_5, infoWords2_6};
-        for (size_t i = 0; i < fpt.infoWords1.size(); ++i) {
-            Put(words1[i], fpt.infoWords1[i]);
-            Put(words2[i], fpt.infoWords2[i]);
-        }
+        DeliverInfoWords(fpt.infoWords1, fpt.infoWords2,
+                         {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3, infoWords1_4,
+                          infoWords1_5, infoWords1_6, infoWords2_0, infoWords2_1, infoWords2_2,
+                          infoWords2_3, infoWords2_4, infoWords2_5, infoWords2_6});
         Put(fptCount, fpt.fptCount);
         return VEMO_OK;
     });

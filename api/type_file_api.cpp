@@ -1,6 +1,7 @@
 // Exported functions of type files: the index, NVT and CPT retrieval, enumeration sets. The
 // byte arrays they hand out are released with VemoFreeByteArray (api/file_api.cpp).
 #include "api/guard.h"
+#include "container/info_words.h"
 #include "core/file_registry.h"
 #include "types/enum_set.h"
 #include "types/type_file.h"
@@ -35,14 +36,10 @@ VEMO_API VemoStatus VemoGetTypeFileInfo(
     uint16_t* cptCount, uint16_t* enumSetCount) {
     return WithTypeFile(handle, [&](FileInfo& record) {
         const TypeFileExtension& types = TypeFileOf(record);
-        uint16_t* words1[7] = {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3,
-                               infoWords1_4, infoWords1_5, infoWords1_6};
-        uint16_t* words2[7] = {infoWords2_0, infoWords2_1, infoWords2_2, infoWords2_3,
-                               infoWords2_4, infoWords2_5, infoWords2_6};
-        for (size_t i = 0; i < 7; ++i) {
-            Deliver(words1[i], types.infoWords1[i]);
-            Deliver(words2[i], types.infoWords2[i]);
-        }
+        DeliverInfoWords(types.infoWords1, types.infoWords2,
+                         {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3, infoWords1_4,
+                          infoWords1_5, infoWords1_6, infoWords2_0, infoWords2_1, infoWords2_2,
+                          infoWords2_3, infoWords2_4, infoWords2_5, infoWords2_6});
         Deliver(nvtCount, types.nvtCount);
         Deliver(cptCount, types.cptCount);
         Deliver(enumSetCount, types.enumSetCount);

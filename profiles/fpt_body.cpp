@@ -1,19 +1,10 @@
 // Reading the index of an FPT file when it is opened: the info words, the profile count and
 // the three offset tables.
 #include "container/file_open.h"
+#include "container/info_words.h"
 #include "profiles/fpt_extension.h"
 
 namespace {
-
-VemoStatus ReadInfoWords(FileInfo& record, FptExtension& fpt) {
-    for (uint16_t& word : fpt.infoWords1) {
-        if (VemoStatus status = CodecReadU16(record, &word)) return status;
-    }
-    for (uint16_t& word : fpt.infoWords2) {
-        if (VemoStatus status = CodecReadU16(record, &word)) return status;
-    }
-    return VEMO_OK;
-}
 
 VemoStatus ReadProfileCounts(FileInfo& record, FptExtension& fpt) {
     if (VemoStatus status = CodecReadU16(record, &fpt.fptCount)) return status;
@@ -31,7 +22,7 @@ VemoStatus ReadProfileCounts(FileInfo& record, FptExtension& fpt) {
 VemoStatus ReadFptBody(FileInfo& record, bool verifyCrc) {
     if (VemoStatus status = ReadResourcePrologue(record, verifyCrc)) return status;
     FptExtension& fpt = FptOf(record);
-    if (VemoStatus status = ReadInfoWords(record, fpt)) return status;
+    if (VemoStatus status = ReadInfoWords(record, fpt.infoWords1, fpt.infoWords2)) return status;
     if (VemoStatus status = ReadProfileCounts(record, fpt)) return status;
 
     const uint32_t count = fpt.fptCount;

@@ -5,12 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "container/info_words.h"
 #include "core/file_info.h"
 #include "fileio/codec.h"
 
 struct FptExtension : KindExtension {
-    std::array<uint16_t, 7> infoWords1{};
-    std::array<uint16_t, 7> infoWords2{};
+    InfoWordBlock infoWords1{};
+    InfoWordBlock infoWords2{};
     uint16_t fptCount = 0;
     uint16_t fptUnindexed = 0;  // entries the name and key indexes leave out; 0 before version 4
     // 1-based tables of record offsets (slot 0 unused); empty when the file has no profiles.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "container/info_words.h"
 #include "core/file_info.h"
 #include "fileio/codec.h"
 
@@ -34,8 +35,8 @@ constexpr uint16_t kMaxEnumMembers = 255;
 struct TypeFileExtension : KindExtension {
     bool extendedQuadAware = false;
     bool extendedDoubleAware = false;
-    std::array<uint16_t, 7> infoWords1{};
-    std::array<uint16_t, 7> infoWords2{};
+    InfoWordBlock infoWords1{};
+    InfoWordBlock infoWords2{};
     uint16_t nvtCount = 0;
     uint16_t cptCount = 0;
     uint16_t enumSetCount = 0;

@@ -1,6 +1,7 @@
 // Reading the index of a type file when it is opened: info words, counts, unindexed counts
 // (format version 4 on) and the seven offset tables.
 #include "container/file_open.h"
+#include "container/info_words.h"
 #include "fileio/codec.h"
 #include "types/type_file.h"
 
@@ -48,8 +49,7 @@ VemoStatus ReadTypeFileBody(FileInfo& record, bool verifyCrc) {
         return status;
     }
     TypeFileExtension& types = TypeFileOf(record);
-    VemoStatus status = ReadWords(record, types.infoWords1.data(), types.infoWords1.size());
-    if (status == VEMO_OK) status = ReadWords(record, types.infoWords2.data(), 7);
+    VemoStatus status = ReadInfoWords(record, types.infoWords1, types.infoWords2);
     if (status == VEMO_OK) status = ReadCounts(record, types);
     if (status == VEMO_OK) {
         status = ReadTablePair(record, types.nvtCount, types.nvtUnindexed, &types.nvtOffsets,
