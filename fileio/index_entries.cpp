@@ -15,3 +15,7 @@ uint32_t FirstFreeIndexEntry(const OffsetTable& table, uint32_t count) {
     }
     return count + 1;
 }
+
+std::string EmptyEntryName(std::string_view prefix, uint32_t entry) {
+    return std::string(prefix) + "empty" + std::to_string(entry) + "~";
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "fileio/codec.h"
 
@@ -14,3 +16,7 @@ VemoStatus CheckIndexEntry(const OffsetTable& table, uint32_t count, uint32_t en
 // The first unused entry of the index, or count + 1 when every entry is used (1 for an empty
 // index); 0 when the table lacks entries it should hold.
 uint32_t FirstFreeIndexEntry(const OffsetTable& table, uint32_t count);
+
+// The name that stands for an unused entry when unused entries are not reported: the kind's
+// prefix, "empty", the entry number and "~" (the mark no stored name ends in).
+std::string EmptyEntryName(std::string_view prefix, uint32_t entry);

@@ -85,7 +85,7 @@ VemoStatus ReadProfileFlag(FileInfo& record, uint32_t index, ProfileFlag flag, u
 }
 
 std::string EmptyProfileName(const FileInfo& record, uint16_t index) {
-    return std::string(record.scope == 0 ? "SFPT" : "UFPT") + "empty" + std::to_string(index) + "~";
+    return EmptyEntryName(record.scope == 0 ? "SFPT" : "UFPT", index);
 }
 
 VemoStatus GetProfileByEntry(FileInfo& record, uint32_t index, const ProfileOutputs& out) {

@@ -22,7 +22,7 @@ bool InsideFile(const FileInfo& record, uint64_t offset, uint64_t count) {
 // The text an empty entry is answered with when empty entries are not reported: "empty", the
 // index and "~". No stored text can be mistaken for it by the mark at its end.
 std::string EmptyEntryPlaceholder(uint32_t index) {
-    return "empty" + std::to_string(index) + "~";
+    return EmptyEntryName("", index);
 }
 
 VemoStatus CopyPlaceholder(uint32_t index, char* buffer, uint16_t* length) {

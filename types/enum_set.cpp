@@ -7,6 +7,7 @@
 
 #include "core/status_text.h"
 #include "fileio/codec.h"
+#include "fileio/index_entries.h"
 #include "types/type_file.h"
 #include "types/type_retrieval.h"
 
@@ -70,7 +71,7 @@ VemoStatus SelectAt(FileInfo& record, uint32_t recordOffset) {
 
 std::unique_ptr<EnumSelection> Placeholder(uint16_t entry) {
     auto selection = std::make_unique<EnumSelection>();
-    selection->tag = "empty" + std::to_string(entry) + "~";
+    selection->tag = EmptyEntryName("", entry);
     selection->fileName = selection->tag;
     selection->setNumber = entry;
     return selection;

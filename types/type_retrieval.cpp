@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fileio/codec.h"
+#include "fileio/index_entries.h"
 #include "types/type_decoder.h"
 #include "types/type_file.h"
 
@@ -21,7 +22,7 @@ const char* PrefixOf(const FileInfo& record, TypeIndex which) {
 
 // The one-node tree that stands for an empty entry: prefix, "empty", the entry number, "~".
 VemoStatus BuildPlaceholder(const char* prefix, uint16_t entry, TypeTreeHandle* tree) {
-    std::string name = std::string(prefix) + "empty" + std::to_string(entry) + "~";
+    std::string name = EmptyEntryName(prefix, entry);
     TypeTreeHandle built = nullptr;
     VemoStatus status =
         VemoNewTypeTreeNode(VEMO_TYPE_UNSIGNED_SHORT, name.c_str(), 0, 0, 0, 0, 0, 0, &built);
