@@ -58,7 +58,9 @@ VemoStatus OpenWorkingCopy(FileInfo& record, const std::string& catalogPath) {
 VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     CatalogReplacement& replacement = CatalogOf(record).replacement;
     std::string created = catalogPath;
-    replacement.lock = OpenWindow(catalogPath, "w+b");
+    // Created only if still absent: another process creating the same catalog at the same time
+    // must not have its new catalog truncated (or later removed) by this one.
+    replacement.lock = OpenWindow(catalogPath, "w+bx");
     if (!replacement.lock) return VEMO_ERR_SYSTEM;
     // Known at once (moving the path cannot fail), so that any failure from here on removes
     // the created file again.

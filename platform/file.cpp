@@ -28,18 +28,25 @@ struct OpenMode {
     int flags = 0;
     bool create = false;
     bool writable = false;
+    std::string streamMode;  // the mode for the stream, without "x"
 };
 
-// Reads a standard I/O mode text ("rb", "r+b", "w+b", also without the "b").
+// Reads a standard I/O mode text ("rb", "r+b", "w+b", also without the "b"); a "w" mode with
+// "x" ("w+bx") creates the file only when nothing is at the path yet.
 bool ParseMode(const char* mode, OpenMode* parsed) {
     if (mode == nullptr) return false;
     const std::string text(mode);
     const bool update = text.find('+') != std::string::npos;
-    if (text.empty() || text.find_first_not_of("rwb+", 1) != std::string::npos) return false;
+    if (text.empty() || text.find_first_not_of("rwb+x", 1) != std::string::npos) return false;
+    if (text.find('x') != std::string::npos) {
+        if (text[0] != 'w') return false;
+        parsed->flags |= O_EXCL;
+    }
+    parsed->streamMode = text.substr(0, text.find('x'));
     if (text[0] == 'r') {
-        parsed->flags = update ? O_RDWR : O_RDONLY;
+        parsed->flags |= update ? O_RDWR : O_RDONLY;
     } else if (text[0] == 'w') {
-        parsed->flags = update ? O_RDWR : O_WRONLY;
+        parsed->flags |= update ? O_RDWR : O_WRONLY;
         parsed->create = true;
     } else {
         return false;
@@ -73,7 +80,7 @@ std::FILE* OpenFile(const char* path, const char* mode) {
     if (path == nullptr || !ParseMode(mode, &parsed)) return nullptr;
     const int fd = OpenDescriptor(SystemPath(path), parsed);
     if (fd < 0) return nullptr;
-    std::FILE* stream = ::fdopen(fd, mode);
+    std::FILE* stream = ::fdopen(fd, parsed.streamMode.c_str());
     if (stream == nullptr) ::close(fd);
     return stream;
 }

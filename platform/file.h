@@ -16,7 +16,8 @@
 
 namespace platform {
 
-// Opens a regular file; the path goes through SystemPath. Null on any failure.
+// Opens a regular file; the path goes through SystemPath. Null on any failure. Modes: "rb",
+// "r+b", "w+b", and "w+bx", which creates the file only when nothing is at the path yet.
 std::FILE* OpenFile(const char* path, const char* mode);
 
 // Closes the stream (which also drops its lock); false when the close reported a failure.
