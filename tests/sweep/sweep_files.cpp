@@ -324,14 +324,14 @@ SweepFile CatalogFileFor(const SweepCase& c) {
 }
 
 SweepFile FormatFileFor(const SweepCase& c) {
-    FormatHeaderSpec spec;
-    spec.programTemplate = kDevice;
-    spec.scope = c.version == 1 ? 5 : 6;
-    spec.layout = c.version == 1 ? FormatLayout::Commented : FormatLayout::TokenPerLine;
-    spec.upperCase = c.version != 1;
-    spec.crLineEnds = c.version != 1;
-    spec.body = "! body of the format file\nSNVT_temp \"%d\";\n";
-    const std::string text = FormatFileText(spec);
+    FormatHeaderSpec described;
+    described.programTemplate = kDevice;
+    described.scope = c.version == 1 ? 5 : 6;
+    described.layout = c.version == 1 ? FormatLayout::Commented : FormatLayout::TokenPerLine;
+    described.upperCase = c.version != 1;
+    described.crLineEnds = c.version != 1;
+    described.body = "! body of the format file\nSNVT_temp \"%d\";\n";
+    const std::string text = FormatFileText(described);
     SweepFile file;
     file.bytes.assign(text.begin(), text.end());
     file.replacements = {{"set", std::string(300, 's')},
