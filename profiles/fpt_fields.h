@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_info.h"
+#include "core/status_text.h"
 #include "fileio/codec.h"
 
 // Reads fields one after another; once a read fails, later reads are skipped and status()
@@ -31,6 +32,13 @@ class FieldReader {
     FileInfo& record_;
     VemoStatus status_ = VEMO_OK;
 };
+
+// Reads a counted name and hands it to the caller's buffer by the text-output rule.
+inline VemoStatus ReadNameOut(FieldReader& in, char* buffer, uint16_t* length) {
+    std::string name;
+    if (in.Text(&name).status() != VEMO_OK) return in.status();
+    return CopyTextOut(buffer, length, name.c_str());
+}
 
 // Seeks to base + distance; a sum past the 32-bit offset range cannot lie in any file and fails
 // like a read past its end.

@@ -22,22 +22,30 @@ VemoStatus SkipMemberRecords(FileInfo& record, uint32_t count) {
     return VEMO_OK;
 }
 
-VemoStatus SeekNvMember(FileInfo& record, uint32_t index, uint32_t member, MemberCounts* counts) {
+namespace {
+
+// Positions on member (1-based) of the NV or CP list of profile index; the CP records follow
+// all NV records.
+VemoStatus SeekMember(FileInfo& record, MemberList list, uint32_t index, uint32_t member,
+                      MemberCounts* counts) {
     MemberCounts read;
     if (VemoStatus status = ReadMemberCounts(record, index, &read)) return status;
     if (counts != nullptr) *counts = read;
     const uint16_t position = static_cast<uint16_t>(member);
-    if (position == 0 || position > read.nvCount()) return VEMO_ERR_PARAMETER;
-    return SkipMemberRecords(record, position - 1u);
+    const uint32_t listCount = list == MemberList::kNv ? read.nvCount() : read.cpCount();
+    if (position == 0 || position > listCount) return VEMO_ERR_PARAMETER;
+    const uint32_t before = list == MemberList::kNv ? 0 : read.nvCount();
+    return SkipMemberRecords(record, before + position - 1u);
+}
+
+}  // namespace
+
+VemoStatus SeekNvMember(FileInfo& record, uint32_t index, uint32_t member, MemberCounts* counts) {
+    return SeekMember(record, MemberList::kNv, index, member, counts);
 }
 
 VemoStatus SeekCpMember(FileInfo& record, uint32_t index, uint32_t member, MemberCounts* counts) {
-    MemberCounts read;
-    if (VemoStatus status = ReadMemberCounts(record, index, &read)) return status;
-    if (counts != nullptr) *counts = read;
-    const uint16_t position = static_cast<uint16_t>(member);
-    if (position == 0 || position > read.cpCount()) return VEMO_ERR_PARAMETER;
-    return SkipMemberRecords(record, read.nvCount() + position - 1u);
+    return SeekMember(record, MemberList::kCp, index, member, counts);
 }
 
 namespace {

@@ -30,11 +30,7 @@ void DeliverLeadAndInfo(const LeadAndInfo& fields, const MemberOutputs& out) {
 
 // Reads the name and hands it out, then the lead byte and info pairs.
 VemoStatus ReadNameLeadAndInfo(FieldReader& in, const MemberOutputs& out) {
-    std::string name;
-    if (in.Text(&name).status() != VEMO_OK) return in.status();
-    if (VemoStatus status = CopyTextOut(out.nameBuffer, out.nameLength, name.c_str())) {
-        return status;
-    }
+    if (VemoStatus status = ReadNameOut(in, out.nameBuffer, out.nameLength)) return status;
     LeadAndInfo fields;
     if (ReadLeadAndInfo(in, &fields).status() != VEMO_OK) return in.status();
     DeliverLeadAndInfo(fields, out);

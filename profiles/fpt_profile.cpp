@@ -44,11 +44,7 @@ VemoStatus ReadProfileRecord(FileInfo& record, uint32_t recordOffset, const Prof
         return status;
     }
     FieldReader in(record);
-    std::string name;
-    if (in.Text(&name).status() != VEMO_OK) return in.status();
-    if (VemoStatus status = CopyTextOut(out.nameBuffer, out.nameLength, name.c_str())) {
-        return status;
-    }
+    if (VemoStatus status = ReadNameOut(in, out.nameBuffer, out.nameLength)) return status;
 
     InfoPairs info;
     if (ReadInfoPairs(in, &info).status() != VEMO_OK) return in.status();
