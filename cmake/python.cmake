@@ -4,7 +4,7 @@
 # The interpreter is the first of python3 (as found on PATH) and /usr/bin/python3 that can
 # import pytest; without one the tests are left out with a note. The sanitizer build leaves
 # them out as well: an interpreter cannot load a library built with AddressSanitizer.
-if(NOT VEMO32R_BUILD_TESTS OR VEMO32R_SANITIZE OR NOT TARGET vemo32r_testing)
+if(NOT VEMO32R_BUILD_TESTS OR VEMO32R_SANITIZE OR NOT TARGET vemo32r_writer)
   return()
 endif()
 
@@ -29,7 +29,7 @@ if(NOT VEMO32R_PYTHON)
 endif()
 
 add_executable(make_python_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/python/tests/fixtures/make_fixtures.cpp)
-target_link_libraries(make_python_fixtures PRIVATE vemo32r_testing)
+target_link_libraries(make_python_fixtures PRIVATE vemo32r_writer vemo32r)
 
 add_test(NAME python
   COMMAND ${VEMO32R_PYTHON} -m pytest -q -p no:cacheprovider ${CMAKE_CURRENT_SOURCE_DIR}/python/tests)
