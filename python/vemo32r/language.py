@@ -26,7 +26,9 @@ LocaleLike = Union[int, str]
 
 
 class Strings(Mapping[int, Text]):
-    """The strings of a language file by index (used entries only)."""
+    """The strings of a language file by index: iteration and ``in`` see the used entries only;
+    an unused index gives the library's placeholder text (EmptyRecordError with
+    ``empty_entries``)."""
 
     def __init__(self, file: "LanguageFile") -> None:
         self._file = file
@@ -34,14 +36,16 @@ class Strings(Mapping[int, Text]):
     def __getitem__(self, index: int) -> Text:
         return self._file.string(index)
 
+    def _used(self, index: int) -> bool:
+        with self._file._using() as handle:
+            return call("VemoValidateResourceString", handle, index,
+                        accept=(Status.EMPTY_RECORD, Status.NOT_FOUND)) == Status.OK
+
     def __iter__(self) -> Iterator[int]:
-        count = self._file.info[1]
-        for index in range(1, count + 1):
-            with self._file._using() as handle:
-                status = call("VemoValidateResourceString", handle, index,
-                              accept=(Status.EMPTY_RECORD, Status.NOT_FOUND))
-            if status == Status.OK:
-                yield index
+        return (index for index in range(1, self._file.info[1] + 1) if self._used(index))
+
+    def __contains__(self, index: object) -> bool:
+        return isinstance(index, int) and index >= 1 and self._used(index)
 
     def __len__(self) -> int:
         return sum(1 for _ in self)

@@ -95,11 +95,15 @@ class EnumSets(Mapping[int, EnumSet]):
     def __getitem__(self, number: int) -> EnumSet:
         return self._file.enum_set(number)
 
+    def _used(self, number: int) -> bool:
+        return self._file._validate("VemoValidateEnumSet", number) == Status.OK
+
     def __iter__(self) -> Iterator[int]:
         count = self._file.info.enum_set_count
-        for number in range(1, count + 1):
-            if self._file._validate("VemoValidateEnumSet", number) == Status.OK:
-                yield number
+        return (number for number in range(1, count + 1) if self._used(number))
+
+    def __contains__(self, number: object) -> bool:
+        return isinstance(number, int) and number >= 1 and self._used(number)
 
     def __len__(self) -> int:
         return sum(1 for _ in self)
