@@ -33,7 +33,7 @@ class VemoError(Exception):
         self.detail = detail
         where = f"{function}: " if function else ""
         extra = f" ({detail})" if detail else ""
-        super().__init__(f"{where}{self.text} [status {self.status}]{extra}")
+        super().__init__(f"{where}{self.text}{extra}")
 
     @property
     def code(self) -> Status | int:
