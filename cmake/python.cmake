@@ -2,9 +2,10 @@
 # fixtures that make_python_fixtures writes with the project's file writer.
 #
 # The interpreter is the first of python3 (as found on PATH) and /usr/bin/python3 that can
-# import pytest; without one the tests are left out with a note. The sanitizer build leaves
-# them out as well: an interpreter cannot load a library built with AddressSanitizer.
-if(NOT VEMO32R_BUILD_TESTS OR VEMO32R_SANITIZE OR NOT TARGET vemo32r_writer)
+# import pytest; without one the tests are left out with a note. The sanitizer builds leave
+# them out as well: an interpreter cannot load a library built with a sanitizer runtime.
+if(NOT VEMO32R_BUILD_TESTS OR VEMO32R_SANITIZE OR VEMO32R_SANITIZE_THREAD
+   OR NOT TARGET vemo32r_writer)
   return()
 endif()
 

@@ -6,7 +6,7 @@ import contextlib
 import ctypes
 import threading
 import weakref
-from typing import Callable, Iterator, Optional, TypeVar
+from typing import Iterator, Optional, TypeVar
 
 from . import _library
 from .constants import Status
@@ -82,16 +82,3 @@ class OwnedHandle:
     def __exit__(self, *exc_info: object) -> None:
         self.close()
 
-
-def released_on_failure(release: Callable[[], object]) -> contextlib.AbstractContextManager:
-    """A block after which ``release`` runs if the block raised."""
-
-    @contextlib.contextmanager
-    def block() -> Iterator[None]:
-        try:
-            yield
-        except BaseException:
-            release()
-            raise
-
-    return block()
