@@ -151,3 +151,30 @@ def test_value_overrides(types: vemo32r.TypeFile) -> None:
         assert temp.root.details == vemo32r.ScalarDetails(-200, 200, (1, 2, 0), 0)
         with pytest.raises(vemo32r.ParameterError):
             temp.apply_override(minimum=b"\x00")  # shorter than the value
+
+
+def test_trees_built_node_by_node() -> None:
+    builder = (vemo32r.TreeBuilder().struct("record", 3)
+               .scalar("a", T.UNSIGNED_CHAR, 0, 9, invalid=0xFF)
+               .array("b", 3).scalar("", T.SIGNED_LONG, -1, 1)
+               .reference("c", 0, 1, 2))
+    assert builder.complete
+    with builder.tree as tree:
+        assert tree.has_references and tree.size == 9
+        assert [(n.path, n.offset, n.size) for n in tree.walk()] == [
+            ("", 0, 9), ("a", 0, 1), ("b", 1, 6), ("b[0]", 1, 2), ("b[1]", 3, 2), ("b[2]", 5, 2),
+            ("c", 7, 2)]
+        assert tree.find("a").details.invalid_value == 0xFF
+        subtree = vemo32r.TreeBuilder().float("f", -1.0, 1.0).tree
+        tree.graft("c", subtree)
+        assert tree.find("c").details == vemo32r.FloatDetails(-1.0, 1.0)
+    for build, cls in [
+        (lambda: vemo32r.TreeBuilder().array("root", 2), vemo32r.ParameterError),
+        (lambda: vemo32r.TreeBuilder().struct("s", 1).bitfield("x", 4, 5, False, 0, 1),
+         vemo32r.ParameterError),
+        (lambda: vemo32r.TreeBuilder().struct("s", 2).tree, vemo32r.SequenceError),
+        (lambda: vemo32r.TreeBuilder().float("f", 0, 1).float("g", 0, 1),
+         vemo32r.SequenceError),
+    ]:
+        with pytest.raises(cls):
+            build()

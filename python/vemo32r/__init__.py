@@ -57,6 +57,7 @@ from .type_tree import (
     ReferenceDetails,
     ScalarDetails,
     StructDetails,
+    TreeBuilder,
     TypeTree,
 )
 from .values import ProgramId, Text, encode_text, locale, locale_code, program_id, read_text

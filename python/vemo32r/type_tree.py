@@ -370,3 +370,105 @@ class TypeTree(OwnedHandle):
                     )
             call("VemoApplyValOverrideEx", handle,
                  *(bytes(image) if image is not None else None for image in images))
+
+
+_Info = tuple[tuple[int, int], tuple[int, int], tuple[int, int]]
+_NO_INFO: _Info = ((0, 0), (0, 0), (0, 0))
+
+
+class TreeBuilder:
+    """Builds a type tree node by node, in pre-order: a container, then its element or each
+    member in full. Each method adds one node and returns the builder; :attr:`tree` is the
+    tree once the last node completed it::
+
+        tree = (TreeBuilder().struct("pair", 2)
+                .scalar("a", BaseType.UNSIGNED_CHAR, 0, 200)
+                .scalar("b", BaseType.SIGNED_LONG, -5, 5).tree)
+
+    The tree is freed with the builder if it is never taken.
+    """
+
+    def __init__(self) -> None:
+        self._tree: Optional[TypeTree] = None
+        self._complete = False
+
+    @property
+    def complete(self) -> bool:
+        """Whether the last node completed the tree."""
+        return self._complete
+
+    @property
+    def tree(self) -> TypeTree:
+        """The complete tree; SequenceError while nodes are missing."""
+        if not self._complete or self._tree is None:
+            raise error(Status.SEQUENCE, detail="the tree still needs nodes")
+        return self._tree
+
+    def _node(self, code: int, name: str, info: _Info) -> None:
+        arguments = (int(code), encode_text(name, "name"), *(x for pair in info for x in pair))
+        if self._tree is None:
+            handle = ctypes.c_void_p()
+            status = _library.raw_call("VemoNewTypeTreeNode", *arguments, ctypes.byref(handle))
+            if handle.value:
+                # The new tree is the caller's even when its first node was refused.
+                self._tree = TypeTree(handle.value)
+        else:
+            with self._tree._using() as current:
+                status = _library.raw_call("VemoNewTypeTreeNode", *arguments,
+                                           ctypes.byref(current))
+        if status != Status.INCOMPLETE:
+            raise error(status, "VemoNewTypeTreeNode")
+
+    def _finish(self, name: str, *args: object, invalid: Optional[int] = None) -> "TreeBuilder":
+        assert self._tree is not None
+        with self._tree._using() as handle:
+            if invalid is not None:
+                call("VemoSetScalarInvalidValue", handle, invalid)
+            status = call(name, handle, *args, accept=_DELIVERED)
+        self._complete = status == Status.OK
+        return self
+
+    def scalar(self, name: str, code: BaseType, minimum: int, maximum: int,
+               factors: tuple[int, int, int] = (1, 0, 0), invalid: Optional[int] = None,
+               info: _Info = _NO_INFO) -> "TreeBuilder":
+        """An integer node (codes 1 to 6, 13, 15), with its invalid value if it has one."""
+        self._node(code, name, info)
+        return self._finish("VemoSetScalarDetails", minimum, maximum, *factors, invalid=invalid)
+
+    def float(self, name: str, minimum: float, maximum: float, double: bool = False,
+              info: _Info = _NO_INFO) -> "TreeBuilder":
+        """A float node, or a double float node with ``double``."""
+        self._node(BaseType.DOUBLE_FLOAT if double else BaseType.FLOAT, name, info)
+        function = "VemoSetDoubleFloatDetails" if double else "VemoSetFloatDetails"
+        return self._finish(function, minimum, maximum)
+
+    def bitfield(self, name: str, width: int, bit_offset: int, signed: bool, minimum: int,
+                 maximum: int, factors: tuple[int, int, int] = (1, 0, 0),
+                 info: _Info = _NO_INFO) -> "TreeBuilder":
+        """A bitfield member of a structure; ``bit_offset`` counts from the top bit."""
+        self._node(BaseType.BITFIELD, name, info)
+        return self._finish("VemoSetBitfieldDetails", width, bit_offset, 1 if signed else 0,
+                            minimum, maximum, *factors)
+
+    def enum(self, name: str, enum_byte: int, enum_word: int, minimum: int, maximum: int,
+             info: _Info = _NO_INFO) -> "TreeBuilder":
+        """An enumeration node."""
+        self._node(BaseType.ENUM, name, info)
+        return self._finish("VemoSetEnumDetails", enum_byte, enum_word, minimum, maximum)
+
+    def array(self, name: str, count: int, info: _Info = _NO_INFO) -> "TreeBuilder":
+        """An array of ``count`` elements; the element node comes next."""
+        self._node(BaseType.ARRAY, name, info)
+        return self._finish("VemoSetArrayDetails", count)
+
+    def struct(self, name: str, member_count: int, union: bool = False,
+               info: _Info = _NO_INFO) -> "TreeBuilder":
+        """A structure (or union) of ``member_count`` members; the members come next."""
+        self._node(BaseType.UNION if union else BaseType.STRUCT, name, info)
+        return self._finish("VemoSetStructUnionDetails", member_count)
+
+    def reference(self, name: str, scope: int, nvt_index: int, size: int,
+                  info: _Info = _NO_INFO) -> "TreeBuilder":
+        """A reference to NVT ``nvt_index`` of the type file of ``scope``, of ``size`` bytes."""
+        self._node(BaseType.REFERENCE, name, info)
+        return self._finish("VemoSetReferenceDetails", scope, nvt_index, size)
