@@ -158,6 +158,13 @@ class ResourceFile(OpenFile):
         state = "closed" if self.closed else "open"
         return f"{type(self).__name__}({str(self.path)!r}, {state})"
 
+    def _words(self, function: str, count: int) -> list[int]:
+        """The 16-bit outputs of a function that reads counts and info words."""
+        words = [ctypes.c_uint16() for _ in range(count)]
+        with self._using() as handle:
+            call(function, handle, *map(ctypes.byref, words))
+        return [word.value for word in words]
+
 
 def file_kind(path: PathLike) -> FileKind:
     """The kind of a resource file, from its first four bytes: ``S`` or ``U`` followed by

@@ -128,10 +128,7 @@ class FptFile(ResourceFile):
     @property
     def info(self) -> FptFileInfo:
         """The info words and the profile count."""
-        words = [ctypes.c_uint16() for _ in range(15)]
-        with self._using() as handle:
-            call("VemoGetFPTFileInfo", handle, *map(ctypes.byref, words))
-        values = [w.value for w in words]
+        values = self._words("VemoGetFPTFileInfo", 15)
         return FptFileInfo(tuple(values[:7]), tuple(values[7:14]), values[14])
 
     @property

@@ -126,10 +126,7 @@ class TypeFile(ResourceFile):
     @property
     def info(self) -> TypeFileInfo:
         """The info words and counts."""
-        words = [ctypes.c_uint16() for _ in range(17)]
-        with self._using() as handle:
-            call("VemoGetTypeFileInfo", handle, *map(ctypes.byref, words))
-        values = [w.value for w in words]
+        values = self._words("VemoGetTypeFileInfo", 17)
         return TypeFileInfo(tuple(values[:7]), tuple(values[7:14]), *values[14:])
 
     def _validate(self, function: str, number: int) -> int:
