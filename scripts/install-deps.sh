@@ -9,8 +9,8 @@ command -v g++ >/dev/null || need+=(g++)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 # The Python package's tests: pytest, and pip with setuptools for its install check.
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
-/usr/bin/python3 -c "import pip, setuptools, wheel" 2>/dev/null ||
-    need+=(python3-pip python3-setuptools python3-wheel)
+{ /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
+    2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
 if [ ${#need[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
