@@ -2,7 +2,10 @@
 
 from __future__ import annotations
 
+import os
 import re
+import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -113,3 +116,23 @@ def test_crc_and_formats() -> None:
     assert 1 <= lowest <= highest
     with pytest.raises(vemo32r.ParameterError):
         vemo32r.supported_formats(9)  # type: ignore[arg-type]
+
+
+def test_library_from_argument_environment_or_system_search(tmp_path: Path) -> None:
+    built = Path(os.environ["VEMO32R_LIBRARY"])
+    probe = "import vemo32r, sys; print(vemo32r.load_library(*sys.argv[1:])._name)"
+
+    def run(environment: dict, *args: str) -> subprocess.CompletedProcess:
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("VEMO32R_LIBRARY", "LD_LIBRARY_PATH")}
+        return subprocess.run([sys.executable, "-c", probe, *args], env={**base, **environment},
+                              capture_output=True, text=True, timeout=60)
+
+    assert run({}, str(built)).stdout.strip() == str(built)
+    assert run({"VEMO32R_LIBRARY": str(built)}).stdout.strip() == str(built)
+    searched = run({"LD_LIBRARY_PATH": str(built.parent)})
+    assert searched.stdout.strip() == "libvemo32r.so.2", searched.stderr
+    missing = run({"VEMO32R_LIBRARY": str(tmp_path / "libvemo32r.so.2")})
+    assert missing.returncode != 0 and "OSError" in missing.stderr
+    with pytest.raises(RuntimeError):
+        vemo32r.load_library(tmp_path / "other.so")

@@ -20,6 +20,8 @@ def test_language_file_strings_are_a_mapping(written: Path) -> None:
         assert 3 not in german.strings and german.find_empty_string() == 3
         with pytest.raises(vemo32r.NotFoundError):
             german.strings[7]
+    with vemo32r.LanguageFile(written / "FIXTURE.ENU") as english:
+        assert english.strings[7] == "long " * 400 and len(english.strings) == 6
 
 
 def test_string_service_by_locale(written: Path) -> None:
@@ -36,6 +38,7 @@ def test_string_service_by_locale(written: Path) -> None:
             service.string(1, "not an ID")
     with vemo32r.StringService(catalog_directory=written) as english:
         assert english.string(4) == "Sensor"
+        assert english.string(7) == "long " * 400  # fetched again with a larger buffer
 
 
 def test_language_table(written: Path) -> None:
