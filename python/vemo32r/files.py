@@ -26,7 +26,6 @@ from .values import (
 )
 
 _Item = TypeVar("_Item")
-_File = TypeVar("_File", bound="ResourceFile")
 
 
 @dataclass(frozen=True)
@@ -190,6 +189,7 @@ def open_file(
 ) -> "ResourceFile":
     """Open a resource file and return the view of its kind (TypeFile, FptFile or
     LanguageFile). Without ``kind``, the kind is taken from the file's first bytes."""
+    # The views build on this module, so they are imported here rather than at its top.
     from .fpt_file import FptFile
     from .language import LanguageFile
     from .type_file import TypeFile
