@@ -77,3 +77,16 @@ def test_match_program_id() -> None:
     assert vemo32r.match_program_id(vemo32r.Scope.MANUFACTURER, template, MAKER_ID)
     assert not vemo32r.match_program_id(vemo32r.Scope.MANUFACTURER, template,
                                         "80:01:2B:10:20:30:40:01")
+
+
+def test_header_and_version_of_a_writable_catalog(resources: Path) -> None:
+    with vemo32r.Catalog(resources, read_only=False) as catalog:
+        catalog.set_header("Maker Ltd", "+1 555", "www.example.com", "Test catalog", (1, 2))
+        catalog.set_version((2, 5), vemo32r.Scope.STANDARD, bytes(8))
+    with vemo32r.Catalog(resources) as catalog:
+        header, version = catalog.header, catalog.version
+        assert "Maker Ltd" in header.creator_text and "www.example.com" in header.creator_text
+        assert header.description_text.rstrip() == "Test catalog" and header.info_a == (1, 2)
+        assert version.data_version == (2, 5)
+        with pytest.raises(vemo32r.NoModifyError):
+            catalog.set_version((3, 0), vemo32r.Scope.STANDARD, bytes(8))
