@@ -99,10 +99,12 @@ class _MemberOutputs:
         self.arrays = [ctypes.c_void_p() for _ in range(arrays)]
 
     def head(self) -> list[object]:
+        """The arguments from the name buffer to the second info value."""
         ref = ctypes.byref
         return [self.name, ref(self.length), ref(self.lead), *map(ref, self.info)]
 
     def array_refs(self) -> list[object]:
+        """The array outputs as arguments."""
         return [ctypes.byref(array) for array in self.arrays]
 
     def finish(self, status: int, function: str) -> None:
@@ -113,9 +115,11 @@ class _MemberOutputs:
             raise error(status, function)
 
     def values(self) -> tuple[Optional[bytes], ...]:
+        """Copies of the arrays handed out, which are released."""
         return tuple(take_array(array, self.value_length.value) for array in self.arrays)
 
     def pairs(self) -> tuple[tuple[int, int], tuple[int, int]]:
+        """The two info pairs."""
         v = [i.value for i in self.info]
         return (v[0], v[1]), (v[2], v[3])
 
@@ -136,6 +140,7 @@ class FptFile(ResourceFile):
         """The profiles: ``for p in file.profiles``, ``file.profiles[1]``,
         ``file.profiles["sensor"]``; see :meth:`profile_by_key` for keys."""
         def validate(number: int) -> int:
+            """The status of the entry: 0 when used."""
             with self._using() as handle:
                 return call("VemoValidateFPT", handle, number,
                             accept=(Status.EMPTY_RECORD, Status.NOT_FOUND))

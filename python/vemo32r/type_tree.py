@@ -134,6 +134,7 @@ class _Container:
     is_array: bool
 
     def child_path(self, name: str) -> str:
+        """The path of the next child, named ``name``: an index for an array element."""
         if self.is_array:
             self.next_index += 1
             return f"{self.path}[{self.next_index - 1}]"
@@ -172,6 +173,7 @@ class _NodeReader:
         return True
 
     def node(self, path: str, depth: int, details: Optional[Details]) -> Node:
+        """The node last read, as a record."""
         info = tuple((byte.value, value.value) for byte, value in self.info)
         return Node(
             name=Text.from_bytes(self.name.value),
