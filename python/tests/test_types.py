@@ -70,7 +70,8 @@ def test_details_of_every_other_kind(types: vemo32r.TypeFile) -> None:
 def test_find_by_path(types: vemo32r.TypeFile) -> None:
     with types.nvts[2] as pair:
         node = pair.find("samples[1]")
-        assert (node.path, node.depth, node.offset, node.name) == ("samples[1]", 2, 3, "samples[1]")
+        assert (node.path, node.depth, node.offset) == ("samples[1]", 2, 3)
+        assert node.name == "samples[1]"
         assert pair.find("").name == pair.name == "SNVTpair"
         for path, cls in [("nothing", vemo32r.NotFoundError), ("samples[3]",
                                                                 vemo32r.ParameterError)]:

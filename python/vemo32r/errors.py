@@ -57,7 +57,10 @@ class CrcError(VemoError):
 
 
 class NotFoundError(VemoError, LookupError):
-    """A file, entry or name does not exist (status 4)."""
+    """A file, entry or name does not exist (status 4). For a string the string service does
+    not have, ``fallback`` is the text it delivered in its place."""
+
+    fallback: Optional[str] = None
 
 
 class HandleError(VemoError):

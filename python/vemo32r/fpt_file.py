@@ -215,7 +215,7 @@ class FptFile(ResourceFile):
             call("VemoGetFPTNVMemberNumber", handle, profile, position, ref(number))
         return NvMember(position, number.value, Text.from_bytes(out.name.value), out.lead.value,
                         out.pairs(), attribute_byte.value, attribute_value.value, flags.value,
-                        out.value_length.value, values)  # type: ignore[arg-type]
+                        out.value_length.value, values)
 
     def nv_member_position(self, profile: int, member_number: int) -> int:
         """The position of the NV member with this member number."""
@@ -248,7 +248,7 @@ class FptFile(ResourceFile):
             number, details = self._cp_extras(handle, profile, position)
         return CpMember(position, number, word.value, Text.from_bytes(out.name.value),
                         out.lead.value, out.pairs(), attribute_byte.value, attribute_value.value,
-                        member_byte.value, out.value_length.value, values,  # type: ignore[arg-type]
+                        member_byte.value, out.value_length.value, values,
                         details)
 
     def cp_member_by_attributes(
@@ -268,7 +268,7 @@ class FptFile(ResourceFile):
             number, details = self._cp_extras(handle, profile, position.value)
         return CpMember(position.value, number, attribute_word, Text.from_bytes(out.name.value),
                         out.lead.value, out.pairs(), attribute_byte, attribute_value,
-                        member_byte.value, out.value_length.value, values,  # type: ignore[arg-type]
+                        member_byte.value, out.value_length.value, values,
                         details)
 
     def _cp_extras(self, handle: ctypes.c_void_p, profile: int,

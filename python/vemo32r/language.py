@@ -140,7 +140,7 @@ class StringService(OwnedHandle):
                 "VemoStringServiceRequest", 1024, accept=(Status.NOT_FOUND,))
         if status == Status.NOT_FOUND:
             failure = NotFoundError(status, "VemoStringServiceRequest", f"string {index}")
-            failure.fallback = text  # type: ignore[attr-defined]
+            failure.fallback = text
             raise failure
         return text
 

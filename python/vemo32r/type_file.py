@@ -232,7 +232,8 @@ class TypeFile(ResourceFile):
             cpt.obsolete = self._obsolete(handle, "VemoGetCPTObsolete", number.value)
         cpt.cp_flag = bool(flag.value)
         cpt.value_size = size.value
-        cpt.values = tuple(take_array(array, size.value) for array in arrays)  # type: ignore[assignment]
+        first, second, third, fourth = (take_array(array, size.value) for array in arrays)
+        cpt.values = (first, second, third, fourth)
         return cpt
 
     def enum_set(self, number: int) -> EnumSet:

@@ -174,7 +174,8 @@ class _NodeReader:
 
     def node(self, path: str, depth: int, details: Optional[Details]) -> Node:
         """The node last read, as a record."""
-        info = tuple((byte.value, value.value) for byte, value in self.info)
+        (b1, v1), (b2, v2), (b3, v3) = self.info
+        info = ((b1.value, v1.value), (b2.value, v2.value), (b3.value, v3.value))
         return Node(
             name=Text.from_bytes(self.name.value),
             path=path,
@@ -182,9 +183,14 @@ class _NodeReader:
             offset=self.offset.value,
             size=self.size.value,
             type=_base_type(self.type.value),
-            info=info,  # type: ignore[arg-type]
+            info=info,
             details=details,
         )
+
+
+def _values3(outputs: list[ctypes.c_uint16]) -> tuple[int, int, int]:
+    """The values of three outputs (scaling factors)."""
+    return outputs[0].value, outputs[1].value, outputs[2].value
 
 
 def _details(handle: ctypes.c_void_p, code: int, expand: bool) -> Optional[Details]:
@@ -198,7 +204,7 @@ def _details(handle: ctypes.c_void_p, code: int, expand: bool) -> Optional[Detai
              accept=_DELIVERED)
         is_set, invalid = ctypes.c_uint8(), ctypes.c_uint32()
         call("VemoGetScalarInvalidValue", handle, ref(is_set), ref(invalid), accept=_DELIVERED)
-        return ScalarDetails(low.value, high.value, tuple(f.value for f in factors),  # type: ignore[arg-type]
+        return ScalarDetails(low.value, high.value, _values3(factors),
                              invalid.value if is_set.value else None)
     if code in (BaseType.FLOAT, BaseType.DOUBLE_FLOAT):
         kind = ctypes.c_float if code == BaseType.FLOAT else ctypes.c_double
@@ -213,7 +219,7 @@ def _details(handle: ctypes.c_void_p, code: int, expand: bool) -> Optional[Detai
         call("VemoGetBitfieldDetails", handle, ref(width), ref(position), ref(signed), ref(low),
              ref(high), *map(ref, factors), accept=_DELIVERED)
         return BitfieldDetails(width.value, position.value, bool(signed.value), low.value,
-                               high.value, tuple(f.value for f in factors))  # type: ignore[arg-type]
+                               high.value, _values3(factors))
     if code == BaseType.ENUM:
         enum_byte, enum_word = ctypes.c_uint8(), ctypes.c_uint16()
         low, high = ctypes.c_int32(), ctypes.c_int32()
