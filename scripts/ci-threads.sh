@@ -3,6 +3,7 @@
 # report of ThreadSanitizer fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
 
 build=build-tsan
 CC=clang CXX=clang++ cmake -S . -B "$build" -DVEMO32R_SANITIZE_THREAD=ON \
