@@ -4,12 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "testing/language_writer.h"
-#include "testing/type_file_writer.h"
+#include "writer/file_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace thread_tests {
 
-using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 

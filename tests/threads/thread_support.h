@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "testing/file_writer.h"
 #include "vemo32r.h"
 
 namespace thread_tests {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_registry.h"
+#include "testing/temp_dir.h"
 #include "tests/threads/thread_support.h"
 
 namespace thread_tests {
