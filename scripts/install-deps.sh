@@ -11,6 +11,9 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
 { /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
     2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
+# The thread test runs against a ThreadSanitizer build made with clang.
+command -v clang++ >/dev/null || need+=(clang)
+[ -f "$(clang++ -print-file-name=libclang_rt.tsan-x86_64.a 2>/dev/null)" ] || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
