@@ -14,22 +14,6 @@ constexpr size_t kVersionBlock = 252;
 constexpr size_t kTextBlock = 256;
 constexpr uint32_t kCrcPiece = 2048;
 
-// The standard 16-entry table of CRC-16/ARC, one entry per nibble.
-constexpr std::array<uint16_t, 16> MakeNibbleTable() {
-    std::array<uint16_t, 16> table{};
-    for (uint16_t nibble = 0; nibble < 16; ++nibble) {
-        uint16_t crc = nibble;
-        for (int bit = 0; bit < 4; ++bit) {
-            crc = (crc & 1) != 0 ? static_cast<uint16_t>((crc >> 1) ^ 0xA001)
-                                 : static_cast<uint16_t>(crc >> 1);
-        }
-        table[nibble] = crc;
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 16> kNibbleTable = MakeNibbleTable();
-
 // Checks the magic against the kind and sets userSet.
 VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {
     const std::string_view text(magic.data(), magic.size());
@@ -137,14 +121,6 @@ bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
     if (lowest != nullptr) *lowest = known ? kRanges[kind][0] : 0;
     if (highest != nullptr) *highest = known ? kRanges[kind][1] : 0;
     return known;
-}
-
-uint16_t ContinueCrc(uint16_t crc, std::span<const uint8_t> bytes) {
-    for (uint8_t byte : bytes) {
-        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ byte) & 0xF]);
-        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ (byte >> 4)) & 0xF]);
-    }
-    return crc;
 }
 
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
