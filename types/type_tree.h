@@ -76,7 +76,8 @@ struct TypeNode {
 
 struct TypeTree {
     uint32_t magic = 0;
-    TypeTree* next = nullptr;  // next tree in the registry
+    TypeTree* next = nullptr;      // next tree in the registry
+    TypeTree* previous = nullptr;  // the tree before it
     TypeNode* root = nullptr;
     TypeNode* cursor = nullptr;
     uint16_t scanOffset = 0;  // added to node offsets for the array elements being walked
