@@ -52,7 +52,7 @@ constexpr FoldConstants ConstantsFor(uint32_t distance) {
 
 constexpr FoldConstants kBy128 = ConstantsFor(128);
 constexpr FoldConstants kBy512 = ConstantsFor(512);
-constexpr FoldConstants kBy2048 = ConstantsFor(2048);
+constexpr FoldConstants kBy4096 = ConstantsFor(4096);
 
 #define VEMO_TARGET_128 __attribute__((target("sse4.2,pclmul")))
 #define VEMO_TARGET_512 \
@@ -119,23 +119,25 @@ VEMO_TARGET_128 uint16_t CrcByFolding128(uint16_t crc, const uint8_t* data, size
     return FinishFolding(folded, data, length);
 }
 
-// Four 64-byte lanes (16 blocks), each folded 2048 bits on per step, then folded into one.
+// Eight 64-byte lanes (32 blocks), each folded 4096 bits on per step, then folded into one.
 VEMO_TARGET_512 uint16_t CrcByFolding512(uint16_t crc, const uint8_t* data, size_t length) {
-    if (length < 256) return CrcByFolding128(crc, data, length);
-    __m512i lanes[4] = {Load512(data), Load512(data + 64), Load512(data + 128),
-                        Load512(data + 192)};
+    constexpr size_t kLanes = 8;
+    constexpr size_t kStep = 64 * kLanes;
+    if (length < kStep) return CrcByFolding128(crc, data, length);
+    __m512i lanes[kLanes];
+    for (size_t i = 0; i < kLanes; ++i) lanes[i] = Load512(data + 64 * i);
     lanes[0] = _mm512_xor_si512(lanes[0], _mm512_set_epi64(0, 0, 0, 0, 0, 0, 0, crc));
-    data += 256;
-    length -= 256;
-    const __m512i by2048 = Constants512(kBy2048);
-    for (; length >= 256; data += 256, length -= 256) {
-        for (size_t i = 0; i < 4; ++i) {
-            lanes[i] = Fold512(lanes[i], by2048, Load512(data + 64 * i));
+    data += kStep;
+    length -= kStep;
+    const __m512i byStep = Constants512(kBy4096);
+    for (; length >= kStep; data += kStep, length -= kStep) {
+        for (size_t i = 0; i < kLanes; ++i) {
+            lanes[i] = Fold512(lanes[i], byStep, Load512(data + 64 * i));
         }
     }
     const __m512i by512 = Constants512(kBy512);
     __m512i wide = lanes[0];
-    for (size_t i = 1; i < 4; ++i) wide = Fold512(wide, by512, lanes[i]);
+    for (size_t i = 1; i < kLanes; ++i) wide = Fold512(wide, by512, lanes[i]);
     alignas(64) std::array<uint8_t, 64> blocks{};
     _mm512_store_si512(blocks.data(), wide);
     const __m128i by128 = Constants128(kBy128);
