@@ -104,7 +104,7 @@ class CrcPieces {
 
   private:
     std::unique_ptr<uint8_t[]> large_;
-    std::array<uint8_t, kCrcPiece> small_{};
+    std::array<uint8_t, kCrcPiece> small_;  // written before every read of it
     uint32_t size_ = 0;
 };
 
