@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian packages).
+# Installs what building and testing need, when it is missing (Debian packages); with
+# --benchmarks also what the benchmarks need.
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -7,6 +8,11 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+# The benchmarks (scripts/bench.sh) also need Google Benchmark.
+if [ "${1:-}" = "--benchmarks" ]; then
+    [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+    command -v python3 >/dev/null || need+=(python3)
+fi
 if [ ${#need[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
