@@ -39,8 +39,7 @@ def show(ns):
 
 def main():
     context, order, times, errors = read_times(sys.argv[1])
-    print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
-          f"{context.get('date', '')}")
+    print(f"{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz")
     print("| work | size | floor | vemo | ratio |")
     print("|---|---|---|---|---|")
     for row, label in order:
