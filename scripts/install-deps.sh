@@ -13,6 +13,9 @@ if [ "${1:-}" = "--benchmarks" ]; then
     [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
     command -v python3 >/dev/null || need+=(python3)
 fi
+# The thread test runs against a ThreadSanitizer build made with clang.
+command -v clang++ >/dev/null || need+=(clang)
+[ -f "$(clang++ -print-file-name=libclang_rt.tsan-x86_64.a 2>/dev/null)" ] || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
