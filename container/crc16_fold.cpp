@@ -147,6 +147,7 @@ VEMO_TARGET_512 uint16_t CrcByFolding512(uint16_t crc, const uint8_t* data, size
 }
 
 bool FoldingAvailable128() {
+    __builtin_cpu_init();  // the first use may come before the run time's own start-up code
     return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.2");
 }
 
