@@ -5,8 +5,9 @@
 // the coefficient of x^(127-t)); its low 64 bits H are the high half, its high 64 bits L the
 // low half, so block * x^D = H * x^(D+64) + L * x^D. A carry-less product of two reflected
 // 64-bit values comes out multiplied by x once more, so the constants are x^(D+63) mod P and
-// x^(D-1) mod P. The folded register, stored as 16 bytes, is a message with the same
-// remainder as everything folded into it; the table method finishes it and the bytes left.
+// x^(D-1) mod P. A starting value other than 0 is the same as that value added into the first
+// two bytes. The folded register, stored as 16 bytes, is a message with the same remainder as
+// everything folded into it; the table method finishes it from 0, then the bytes left.
 #include "container/crc16_fold.h"
 
 #if VEMO32R_CRC_FOLDING
