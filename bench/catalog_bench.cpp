@@ -150,12 +150,12 @@ void RegisterRefreshRows(const char* row, const char* variable, long fallback, s
         benchmark::RegisterBenchmark(
             (std::string(row) + ":floor" + label).c_str(),
             [tree](benchmark::State& state) { ReadEveryFile(state, tree().files); })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             (std::string(row) + ":vemo" + label).c_str(),
             [tree](benchmark::State& state) { RefreshCatalog(state, tree()); })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMillisecond);
     }
 }
@@ -198,12 +198,12 @@ void RegisterAddRows() {
         benchmark::RegisterBenchmark(
             (std::string(row) + ":floor" + label).c_str(),
             [tree](benchmark::State& state) { AddOneByOne(state, tree(), kFloorAdds); })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             (std::string(row) + ":vemo" + label).c_str(),
             [tree, count](benchmark::State& state) { AddOneByOne(state, tree(), count); })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMillisecond);
     }
 }
@@ -250,7 +250,7 @@ void RegisterSearchRows() {
                                              benchmark::DoNotOptimize(sum);
                                          }
                                      })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(
             (std::string(row) + ":vemo" + label).c_str(),
@@ -272,7 +272,7 @@ void RegisterSearchRows() {
                 }
                 VemoCloseCatalog(catalog);
             })
-            ->UseRealTime()
+
             ->Unit(benchmark::kMicrosecond);
     }
 }

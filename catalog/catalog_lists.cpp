@@ -5,11 +5,10 @@
 #include <string>
 
 #include "catalog/catalog_entries.h"
+#include "catalog/catalog_identify.h"
 #include "catalog/catalog_paths.h"
 #include "catalog/catalog_records.h"
 #include "catalog/catalog_space.h"
-#include "catalog/format_header.h"
-#include "container/file_open.h"
 #include "core/status_text.h"
 
 namespace {
@@ -22,42 +21,6 @@ bool DirectlyInside(const std::string& path, const std::string& directory) {
         return false;
     }
     return path.find_first_of("\\/", directory.size()) == std::string::npos;
-}
-
-bool NamedAsFormatFile(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    return path.size() >= 5 && dot != std::string::npos &&
-           SamePathIgnoringCase(std::string_view(path).substr(dot), ".FMT");
-}
-
-// Version, scope and template from the file's header, and the locale of a language file.
-VemoStatus ReadResourceFields(const char* path, FileRecordFields* fields) {
-    FileInfo* file = nullptr;
-    VemoStatus status = OpenResourceFile(path, fields->kind, 1, true, &file);
-    if (status != VEMO_OK) return status;
-    fields->dataVersionMajor = file->dataVersionMajor;
-    fields->dataVersionMinor = file->dataVersionMinor;
-    fields->scope = file->scope;
-    fields->programIdTemplate = file->programId;
-    if (fields->kind == VEMO_FILE_LANGUAGE) {
-        status =
-            VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(file), &fields->locale, nullptr);
-    }
-    const VemoStatus closed = CloseFileInfo(file);
-    return status != VEMO_OK ? status : closed;
-}
-
-VemoStatus IdentifyFile(const char* path, FileRecordFields* fields) {
-    uint32_t kind = 0;
-    VemoStatus status = PeekFileKind(path, &kind);
-    if (status == VEMO_ERR_FILE_TYPE && kind == 0 && NamedAsFormatFile(path)) {
-        fields->kind = VEMO_FILE_FORMAT;
-        return ScanFormatHeader(path, &fields->dataVersionMajor, &fields->dataVersionMinor,
-                                &fields->scope, fields->programIdTemplate.data());
-    }
-    if (status != VEMO_OK) return status;
-    fields->kind = static_cast<uint8_t>(kind);
-    return ReadResourceFields(path, fields);
 }
 
 // Makes room for one more entry in the list.
