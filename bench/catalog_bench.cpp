@@ -26,14 +26,16 @@
 #include <string>
 #include <vector>
 
-#include "testing/catalog_writer.h"
-#include "testing/file_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 namespace fs = std::filesystem;
 
 constexpr int kDirectories = 10;

@@ -14,6 +14,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 namespace fs = std::filesystem;
 
 // The header's time stamp (year to second) and the header CRC, in either header form.
