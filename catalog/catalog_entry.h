@@ -18,6 +18,8 @@ struct FileRecordFields {
     uint16_t dataVersionMajor = 0;
     uint8_t dataVersionMinor = 0;
     uint32_t locale = 0;
+
+    bool operator==(const FileRecordFields&) const = default;
 };
 
 // One record: the fields of a file record (unused for a directory record) and the path as

@@ -104,6 +104,7 @@ VemoStatus AddFileEntry(FileInfo& record, const char* path, uint16_t directoryNu
     if (status != VEMO_OK) return status;
     const uint32_t offset = DataEnd(record);
     fields.number = static_cast<uint16_t>(list->count + 1);
+    fields.length = static_cast<uint16_t>(kFileRecordFixedSize + std::strlen(path));
     CatalogEntry entry = MakeEntry(fields, path);
     status = AppendFileRecord(record, offset, fields, path);
     if (status != VEMO_OK) return status;
