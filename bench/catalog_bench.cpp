@@ -13,6 +13,7 @@
 // VEMO_BENCH_SEARCH_ENTRIES (25000). The files are written at run time by the test file writer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -118,7 +119,14 @@ void ReadEveryFile(benchmark::State& state, const std::vector<std::string>& file
     }
 }
 
-// A catalog of the ten directories, opened for update, refreshed on every iteration.
+// The peak resident memory of the process so far; run one row alone to read it as that row's.
+double PeakResidentKib() {
+    struct rusage usage {};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) : 0;
+}
+
+// A catalog of the ten directories, opened for update, refreshed on every iteration; the peak
+// resident memory before and after the refreshes is reported.
 void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
     FileInfoHandle catalog = nullptr;
     if (VemoOpenCatalog(tree.directories[0].c_str(), 0, &catalog) != VEMO_OK) {
@@ -128,12 +136,14 @@ void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
     for (size_t d = 1; d < tree.directories.size(); ++d) {
         VemoCatalogAddDir(catalog, tree.directories[d].c_str());
     }
+    state.counters["peak_rss_before_kib"] = PeakResidentKib();
     for (auto _ : state) {
         if (VemoCatalogRefresh(catalog) != VEMO_OK) {
             state.SkipWithError("refresh failed");
             break;
         }
     }
+    state.counters["peak_rss_kib"] = PeakResidentKib();
     uint16_t types = 0;
     VemoGetCatalogInfo(catalog, nullptr, nullptr, nullptr, &types, nullptr, nullptr);
     if (types != tree.files.size()) state.SkipWithError("the refresh missed files");
