@@ -34,10 +34,10 @@ VemoStatus PrepareNewEntry(OffsetList& list, const std::string& path) {
     return ReserveEntry(list);
 }
 
-VemoStatus EntryOffset(const OffsetList& list, uint32_t index, uint32_t* offset) {
+// VEMO_OK when the 1-based position holds an entry of the list.
+VemoStatus CheckPosition(const OffsetList& list, uint32_t index) {
     if (index == 0 || index > list.count) return VEMO_ERR_PARAMETER;
     if (list.offsets.size() <= index || list.offsets[index] == 0) return VEMO_ERR_INTERNAL;
-    *offset = list.offsets[index];
     return VEMO_OK;
 }
 
@@ -117,8 +117,7 @@ VemoStatus GetDirectoryPath(FileInfo& record, uint32_t index, char* buffer, uint
     OffsetList& list = CatalogOf(record).directories();
     if (index == 0 || index > list.count) return VEMO_ERR_PARAMETER;
     if (buffer != nullptr && length == nullptr) return VEMO_ERR_PARAMETER;
-    uint32_t offset = 0;
-    VemoStatus status = EntryOffset(list, index, &offset);
+    VemoStatus status = CheckPosition(list, index);
     if (status != VEMO_OK) return status;
     return CopyTextOut(buffer, length, EntryAt(list, index).path.c_str());
 }
@@ -128,8 +127,7 @@ VemoStatus GetFileEntry(FileInfo& record, uint32_t kind, uint32_t index,
     if (outputs.programIdTemplate != nullptr) *outputs.programIdTemplate = nullptr;
     OffsetList* list = nullptr;
     VemoStatus status = ListForKind(record, kind, &list);
-    uint32_t offset = 0;
-    if (status == VEMO_OK) status = EntryOffset(*list, index, &offset);
+    if (status == VEMO_OK) status = CheckPosition(*list, index);
     if (status != VEMO_OK) return status;
     auto* copy = static_cast<uint8_t*>(std::malloc(8));
     if (copy == nullptr) return VEMO_ERR_SYSTEM;
