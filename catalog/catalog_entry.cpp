@@ -8,8 +8,11 @@ namespace {
 
 constexpr size_t kSmallestTable = 16;
 
+// The key's bits mixed so that paths that differ only near their end spread over the table.
 size_t SlotOf(uint64_t key, size_t tableSize) {
-    return static_cast<size_t>(key ^ key >> 29) & (tableSize - 1);
+    key = (key ^ key >> 33) * 0xff51afd7ed558ccd;
+    key = (key ^ key >> 33) * 0xc4ceb9fe1a85ec53;
+    return static_cast<size_t>(key ^ key >> 33) & (tableSize - 1);
 }
 
 void Place(std::vector<uint32_t>& slots, uint64_t key, uint32_t position) {
