@@ -1,6 +1,7 @@
 #include "catalog/catalog_body.h"
 
 #include "catalog/catalog_check.h"
+#include "catalog/catalog_entries.h"
 #include "catalog/catalog_space.h"
 #include "container/header.h"
 
@@ -42,6 +43,7 @@ VemoStatus ReadCatalogBody(FileInfo& record) {
         list.capacity = list.count;
     }
     if (status == VEMO_OK) status = CheckCatalogRecords(record);
+    if (status == VEMO_OK) status = LoadEntries(record);
     if (status == VEMO_OK) catalog.stale = catalog.stale != 0 ? 1 : 0;
     return status;
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "catalog/catalog_entry.h"
 #include "core/file_info.h"
 #include "fileio/codec.h"
 
@@ -18,11 +20,15 @@ constexpr uint32_t kCatalogCountsSize = 11;
 constexpr uint8_t kCatalogFormatVersion = 2;
 
 // One list of record offsets: entries 1 to count are in use, slots up to capacity are
-// allocated (slot 0 unused; no slots at all while capacity is 0).
+// allocated (slot 0 unused; no slots at all while capacity is 0). Beside them the records
+// themselves, entry n the record at offset n, and the index of their paths; every change to
+// the list changes all three in the same step (catalog_entries.h).
 struct OffsetList {
     uint16_t count = 0;
     uint16_t capacity = 0;
     OffsetTable offsets;
+    std::vector<CatalogEntry> entries;
+    PathIndex index;
     uint16_t limit = kFileListLimit;  // the most entries the list may hold
     uint8_t pathOffset = 23;          // where a record of this list keeps its path
 };

@@ -1,7 +1,5 @@
 #include "catalog/catalog_records.h"
 
-#include "catalog/catalog_paths.h"
-
 namespace {
 
 // Writes the number twice: the second copy holds the place of the length, patched at the end.
@@ -72,19 +70,4 @@ VemoStatus ReadRecordEnd(FileInfo& record, uint32_t offset, uint32_t* end) {
     if (status == VEMO_OK) status = CodecReadU16(record, &length);
     if (status == VEMO_OK) *end = offset + kRecordFrameSize + length;
     return status;
-}
-
-VemoStatus FindRecordByPath(FileInfo& record, const OffsetList& list, const std::string& path,
-                            uint16_t* position) {
-    if (list.count > 0 && list.offsets.size() <= list.count) return VEMO_ERR_INTERNAL;
-    for (uint32_t i = 1; i <= list.count; ++i) {
-        std::string stored;
-        VemoStatus status = ReadRecordPath(record, list, list.offsets[i], &stored);
-        if (status != VEMO_OK) return status;
-        if (SamePathIgnoringCase(stored, path)) {
-            *position = static_cast<uint16_t>(i);
-            return VEMO_OK;
-        }
-    }
-    return VEMO_ERR_NOT_FOUND;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalog_body.h"
+#include "catalog/catalog_entries.h"
 #include "catalog/catalog_lists.h"
 #include "catalog/catalog_records.h"
 #include "platform/directory.h"
@@ -13,17 +14,16 @@ namespace {
 
 constexpr size_t kMaxScannedPathLength = 259;
 
-// Empties the four file lists, unless one holds a file added by itself.
+// Empties the four file lists, unless one holds a file added by itself; then they stay.
 VemoStatus DropScannedEntries(FileInfo& record) {
     CatalogExtension& catalog = CatalogOf(record);
     for (size_t kind = kLanguageList; kind < kCatalogListCount; ++kind) {
-        OffsetList remaining = catalog.lists[kind];
-        VemoStatus status = DropFileEntries(record, remaining, false, 0);
-        if (status != VEMO_OK) return status;
-        if (remaining.count != 0) return VEMO_ERR_UNIMPLEMENTED;
+        for (const CatalogEntry& entry : catalog.lists[kind].entries) {
+            if (entry.fields.directoryNumber == 0) return VEMO_ERR_UNIMPLEMENTED;
+        }
     }
     for (size_t kind = kLanguageList; kind < kCatalogListCount; ++kind) {
-        catalog.lists[kind].count = 0;
+        KeepEntries(catalog.lists[kind], [](const CatalogEntry&) { return false; });
     }
     return VEMO_OK;
 }
@@ -93,11 +93,8 @@ bool SkippedName(const std::string& name) {
            extension.find_first_of("~#$") != std::string::npos;
 }
 
-VemoStatus ScanDirectory(FileInfo& record, uint16_t position, KnownFilePaths* known) {
-    OffsetList& list = CatalogOf(record).directories();
-    std::string directory;
-    VemoStatus status = ReadRecordPath(record, list, list.offsets[position], &directory);
-    if (status != VEMO_OK) return status;
+VemoStatus ScanDirectory(FileInfo& record, uint16_t position) {
+    const std::string directory = EntryAt(CatalogOf(record).directories(), position).path;
     std::vector<platform::DirectoryEntry> entries;
     if (!platform::ListDirectory(directory + "*.*", &entries)) return VEMO_OK;
     for (const platform::DirectoryEntry& entry : entries) {
@@ -106,7 +103,7 @@ VemoStatus ScanDirectory(FileInfo& record, uint16_t position, KnownFilePaths* kn
         if (directory.size() + entry.name.size() > kMaxScannedPathLength) continue;
         // A file that cannot be catalogued is passed over; a failure of the catalog file
         // itself ends the scan.
-        AddFileEntry(record, (directory + entry.name).c_str(), position, known);
+        AddFileEntry(record, (directory + entry.name).c_str(), position);
         if (record.window->error != 0) return VEMO_ERR_SYSTEM;
     }
     return VEMO_OK;
@@ -119,9 +116,8 @@ VemoStatus RefreshCatalog(FileInfo& record) {
     if (status == VEMO_OK) status = CompactDirectoryRecords(record);
     if (status == VEMO_OK) status = CutDataRegion(record);
     CatalogExtension& catalog = CatalogOf(record);
-    KnownFilePaths known;  // the lists start empty
     for (uint32_t i = 1; status == VEMO_OK && i <= catalog.directories().count; ++i) {
-        status = ScanDirectory(record, static_cast<uint16_t>(i), &known);
+        status = ScanDirectory(record, static_cast<uint16_t>(i));
     }
     if (status != VEMO_OK) return status;
     catalog.stale = 0;

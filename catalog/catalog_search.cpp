@@ -1,9 +1,6 @@
 #include "catalog/catalog_search.h"
 
-#include <string>
-
 #include "catalog/catalog_body.h"
-#include "catalog/catalog_records.h"
 #include "core/status_text.h"
 
 namespace {
@@ -47,30 +44,26 @@ bool ScopeMatches(uint8_t scope, const uint8_t* t, const uint8_t* p) {
     }
 }
 
-// The best record of one list: the highest qualifying scope among the wanted ones, and the
-// first in list order at that scope. found stays 0 when none qualifies.
-VemoStatus BestInList(FileInfo& record, const OffsetList& list, const uint8_t* programId,
-                      uint8_t scope, bool matchLocale, uint32_t locale, uint32_t* found,
-                      FileRecordFields* best) {
-    *found = 0;
-    for (uint32_t i = 1; i <= list.count; ++i) {
-        FileRecordFields fields;
-        VemoStatus status = ReadFileRecord(record, list.offsets[i], &fields);
-        if (status != VEMO_OK) return status;
+// The best entry of one list: the highest qualifying scope among the wanted ones, and the
+// first in list order at that scope. Null when none qualifies.
+const CatalogEntry* BestInList(const OffsetList& list, const uint8_t* programId, uint8_t scope,
+                               bool matchLocale, uint32_t locale) {
+    const CatalogEntry* best = nullptr;
+    for (const CatalogEntry& entry : list.entries) {
+        const FileRecordFields& fields = entry.fields;
         if (matchLocale && fields.locale != locale) continue;
         if (scope != kAnyScope && fields.scope != scope) continue;
-        if (scope == kAnyScope &&
-            (fields.scope > kHighestScope || (*found != 0 && fields.scope <= best->scope))) {
+        if (scope == kAnyScope && (fields.scope > kHighestScope ||
+                                   (best != nullptr && fields.scope <= best->fields.scope))) {
             continue;
         }
         if (MatchProgramId(fields.scope, fields.programIdTemplate.data(), programId) != VEMO_OK) {
             continue;
         }
-        *found = list.offsets[i];
-        *best = fields;
+        best = &entry;
         if (scope != kAnyScope || fields.scope == kHighestScope) break;
     }
-    return VEMO_OK;
+    return best;
 }
 
 VemoStatus CheckSearchArguments(const uint8_t* programId, uint8_t scope, uint32_t kind,
@@ -84,13 +77,10 @@ VemoStatus CheckSearchArguments(const uint8_t* programId, uint8_t scope, uint32_
     return VEMO_OK;
 }
 
-VemoStatus DeliverFound(FileInfo& record, uint32_t offset, const FileRecordFields& fields,
-                        const SearchOutputs& outputs) {
-    std::string path;
-    VemoStatus status = CodecSeek(record, offset + 23);
-    if (status == VEMO_OK) status = CodecReadText(record, &path);
-    if (status == VEMO_OK) status = CopyTextOut(outputs.buffer, outputs.length, path.c_str());
+VemoStatus DeliverFound(const CatalogEntry& found, const SearchOutputs& outputs) {
+    VemoStatus status = CopyTextOut(outputs.buffer, outputs.length, found.path.c_str());
     if (status != VEMO_OK) return status;
+    const FileRecordFields& fields = found.fields;
     if (outputs.dataVersionMajor != nullptr) *outputs.dataVersionMajor = fields.dataVersionMajor;
     if (outputs.dataVersionMinor != nullptr) *outputs.dataVersionMinor = fields.dataVersionMinor;
     return VEMO_OK;
@@ -120,14 +110,10 @@ VemoStatus SearchCatalog(FileInfo& record, const uint8_t* programId, uint32_t sc
     for (uint32_t k = firstKind; k <= lastKind; ++k) {
         OffsetList* list = nullptr;
         status = ListForKind(record, k, &list);
-        uint32_t found = 0;
-        FileRecordFields best;
-        if (status == VEMO_OK) {
-            status = BestInList(record, *list, programId, level, kind == VEMO_FILE_LANGUAGE, locale,
-                                &found, &best);
-        }
         if (status != VEMO_OK) return status;
-        if (found != 0) return DeliverFound(record, found, best, outputs);
+        const CatalogEntry* found =
+            BestInList(*list, programId, level, kind == VEMO_FILE_LANGUAGE, locale);
+        if (found != nullptr) return DeliverFound(*found, outputs);
     }
     return VEMO_ERR_NOT_FOUND;
 }

@@ -3,17 +3,13 @@
 #include <array>
 #include <cstring>
 #include <span>
-#include <utility>
 
 #include "catalog/catalog_body.h"
-#include "catalog/catalog_lists.h"
 #include "catalog/catalog_search.h"
 #include "container/header.h"
 #include "platform/file_status.h"
 
 namespace {
-
-constexpr uint16_t kPathBufferSize = 258;
 
 // The two running CRCs of the code.
 struct DependencyCrcs {
@@ -43,44 +39,16 @@ VemoStatus AddMatchingFile(DependencyCrcs* crcs, const char* path, uint16_t data
     return VEMO_OK;
 }
 
-// The template copy of a fetched entry, released on every way out (an exception included).
-struct TemplateCopy {
-    uint8_t* bytes = nullptr;
-    TemplateCopy() = default;
-    TemplateCopy(const TemplateCopy&) = delete;
-    TemplateCopy& operator=(const TemplateCopy&) = delete;
-    ~TemplateCopy() {
-        if (bytes != nullptr) VemoFreeByteArray(bytes);
-    }
-    VemoStatus Release() { return VemoFreeByteArray(std::exchange(bytes, nullptr)); }
-};
-
-// Fetches one catalog entry and, when it applies to the program ID, adds it to the CRCs.
-VemoStatus VisitFileEntry(FileInfo& catalog, uint32_t kind, uint32_t index,
-                          const uint8_t* programId, DependencyCrcs* crcs) {
-    uint8_t scope = 0;
-    TemplateCopy templateCopy;
-    uint16_t dataVersionMajor = 0;
-    uint8_t dataVersionMinor = 0;
-    std::array<char, kPathBufferSize> path{};
-    uint16_t pathLength = kPathBufferSize;
-    VemoStatus status = GetFileEntry(catalog, kind, index,
-                                     {.scope = &scope,
-                                      .programIdTemplate = &templateCopy.bytes,
-                                      .dataVersionMajor = &dataVersionMajor,
-                                      .dataVersionMinor = &dataVersionMinor,
-                                      .buffer = path.data(),
-                                      .length = &pathLength});
-    if (status == VEMO_OK) {
-        status = MatchProgramId(scope, templateCopy.bytes, programId);
-        if (status == VEMO_OK) {
-            status = AddMatchingFile(crcs, path.data(), dataVersionMajor, dataVersionMinor);
-        } else if (status == VEMO_ERR_NOT_FOUND) {
-            status = VEMO_OK;  // the file does not apply to this device
-        }
-    }
-    const VemoStatus released = templateCopy.Release();
-    return status != VEMO_OK ? status : released;
+// Adds the entry to the CRCs when it applies to the program ID. A scope above 6 is
+// VEMO_ERR_PARAMETER.
+VemoStatus VisitFileEntry(const CatalogEntry& entry, const uint8_t* programId,
+                          DependencyCrcs* crcs) {
+    const FileRecordFields& fields = entry.fields;
+    VemoStatus status = MatchProgramId(fields.scope, fields.programIdTemplate.data(), programId);
+    if (status == VEMO_ERR_NOT_FOUND) return VEMO_OK;  // the file does not apply to this device
+    if (status != VEMO_OK) return status;
+    return AddMatchingFile(crcs, entry.path.c_str(), fields.dataVersionMajor,
+                           fields.dataVersionMinor);
 }
 
 }  // namespace
@@ -89,17 +57,11 @@ VemoStatus ComputeDependencyCode(FileInfo& catalog, const uint8_t* programId,
                                  uint32_t* dependencyCode) {
     CatalogExtension& body = CatalogOf(catalog);
     if (body.stale != 0) return VEMO_ERR_STALE_CATALOG;
-    // Format files do not count.
-    constexpr std::array<std::pair<uint32_t, CatalogList>, 3> visited = {{
-        {VEMO_FILE_LANGUAGE, kLanguageList},
-        {VEMO_FILE_TYPE, kTypeList},
-        {VEMO_FILE_FPT, kFptList},
-    }};
     DependencyCrcs crcs;
-    for (auto [kind, list] : visited) {
-        const uint32_t count = body.lists[list].count;
-        for (uint32_t index = 1; index <= count; ++index) {
-            VemoStatus status = VisitFileEntry(catalog, kind, index, programId, &crcs);
+    // Format files do not count.
+    for (CatalogList list : {kLanguageList, kTypeList, kFptList}) {
+        for (const CatalogEntry& entry : body.lists[list].entries) {
+            VemoStatus status = VisitFileEntry(entry, programId, &crcs);
             if (status != VEMO_OK) return status;
         }
     }

@@ -183,7 +183,12 @@ VemoStatus ScanFormatHeader(const char* path, uint16_t* dataVersionMajor, uint8_
                             uint8_t* scope, uint8_t* templateBytes) {
     platform::TextFile file = platform::OpenTextFile(path);
     if (!file) return VEMO_ERR_NOT_FMT_FILE;
-    FormatTokenizer tokens(file.get());
+    return ScanFormatHeaderIn(file.get(), dataVersionMajor, dataVersionMinor, scope, templateBytes);
+}
+
+VemoStatus ScanFormatHeaderIn(std::FILE* stream, uint16_t* dataVersionMajor,
+                              uint8_t* dataVersionMinor, uint8_t* scope, uint8_t* templateBytes) {
+    FormatTokenizer tokens(stream);
     ScanResult result;
     if (!RunHeaderGrammar(tokens, &result)) return VEMO_ERR_NOT_FMT_FILE;
     if (templateBytes != nullptr) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "vemo32r.h"
 
@@ -26,3 +27,7 @@ extern const FormatHeaderState FormatHeaderStates[kFormatHeaderStateCount];
 // is VEMO_ERR_NOT_FMT_FILE, with the outputs untouched.
 VemoStatus ScanFormatHeader(const char* path, uint16_t* dataVersionMajor, uint8_t* dataVersionMinor,
                             uint8_t* scope, uint8_t* templateBytes);
+
+// The same scan of a format file open as stream, from its current position.
+VemoStatus ScanFormatHeaderIn(std::FILE* stream, uint16_t* dataVersionMajor,
+                              uint8_t* dataVersionMinor, uint8_t* scope, uint8_t* templateBytes);

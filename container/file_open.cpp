@@ -62,6 +62,11 @@ VemoStatus OpenResourceFile(const char* path, uint32_t kind, uint32_t minDataVer
     }
     std::unique_ptr<WindowFile> window = WindowOpen(path, "rb", 0, 1, 1, 1);
     if (!window) return VEMO_ERR_NOT_FOUND;
+    return OpenResourceWindow(std::move(window), kind, minDataVersion, verifyCrc, opened);
+}
+
+VemoStatus OpenResourceWindow(std::unique_ptr<WindowFile> window, uint32_t kind,
+                              uint32_t minDataVersion, bool verifyCrc, FileInfo** opened) {
     FileInfo* registered = nullptr;
     VemoStatus status = RegisterFileInfo(kind, &registered);
     if (registered == nullptr) return VEMO_ERR_SYSTEM;
@@ -98,17 +103,19 @@ VemoStatus PeekFileKind(const char* path, uint32_t* kind) {
     size_t got = 0;
     const bool read = platform::ReadFile(stream, magic.data(), magic.size(), &got);
     platform::CloseFile(stream);
-    if (!read || got < magic.size() || (magic[0] != 'S' && magic[0] != 'U')) {
-        return VEMO_ERR_FILE_TYPE;
-    }
-    const std::string_view text(magic.data() + 1, 3);
-    const uint32_t found = text == "RES"   ? VEMO_FILE_LANGUAGE
-                           : text == "TYP" ? VEMO_FILE_TYPE
-                           : text == "FPT" ? VEMO_FILE_FPT
-                                           : 0;
+    const uint32_t found = read && got == magic.size() ? ResourceKindOfMagic(magic) : 0;
     if (found == 0) return VEMO_ERR_FILE_TYPE;
     if (kind != nullptr) *kind = found;
     return VEMO_OK;
+}
+
+uint32_t ResourceKindOfMagic(std::span<const char, 4> magic) {
+    if (magic[0] != 'S' && magic[0] != 'U') return 0;
+    const std::string_view text(magic.data() + 1, 3);
+    return text == "RES"   ? VEMO_FILE_LANGUAGE
+           : text == "TYP" ? VEMO_FILE_TYPE
+           : text == "FPT" ? VEMO_FILE_FPT
+                           : 0;
 }
 
 VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "core/file_info.h"
 
@@ -11,6 +13,11 @@ constexpr size_t kMaxOpenPathLength = 260;
 VemoStatus OpenResourceFile(const char* path, uint32_t kind, uint32_t minDataVersion,
                             bool verifyCrc, FileInfo** opened);
 
+// The same for a file whose window is open already (positioned at 0): the record takes the
+// window over, also when the open fails.
+VemoStatus OpenResourceWindow(std::unique_ptr<WindowFile> window, uint32_t kind,
+                              uint32_t minDataVersion, bool verifyCrc, FileInfo** opened);
+
 // Writes back what changed, closes the window and releases the record, whatever fails.
 VemoStatus CloseFileInfo(FileInfo* record);
 
@@ -19,6 +26,9 @@ void AbandonFileInfo(FileInfo* record);
 
 // Reports the resource kind (2, 3 or 4) of a file from its first four bytes.
 VemoStatus PeekFileKind(const char* path, uint32_t* kind);
+
+// The resource kind (2, 3 or 4) that a file's first four bytes name, or 0 for none.
+uint32_t ResourceKindOfMagic(std::span<const char, 4> magic);
 
 // The first steps of every resource body reader: the header, then the program ID and scope.
 VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc);

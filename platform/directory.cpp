@@ -38,10 +38,17 @@ void SplitPattern(std::string_view pattern, std::string* directory, std::string*
     *directory = head.empty() ? std::string("./") : SystemPath(head);
 }
 
-DirectoryEntry DescribeEntry(const std::string& directory, const char* name) {
+DirectoryEntry DescribeEntry(const std::string& directory, const dirent& found) {
+    const char* name = found.d_name;
     DirectoryEntry entry;
     entry.name = name;
     entry.hidden = name[0] == '.';
+    // A regular file or a directory that is no link says so itself; links, and file systems
+    // that do not tell, are looked up.
+    if (found.d_type == DT_REG || found.d_type == DT_DIR) {
+        entry.subdirectory = found.d_type == DT_DIR;
+        return entry;
+    }
     struct stat status {};
     std::string path = directory + name;
     if (stat(path.c_str(), &status) != 0) {
@@ -89,7 +96,7 @@ bool ListDirectory(std::string_view pattern, std::vector<DirectoryEntry>* entrie
         std::string_view name = found->d_name;
         if (name == "." || name == "..") continue;
         if (!MatchesWildcard(wildcard, name)) continue;
-        entries->push_back(DescribeEntry(directory, found->d_name));
+        entries->push_back(DescribeEntry(directory, *found));
     }
     std::sort(entries->begin(), entries->end(), NameBefore);
     return true;

@@ -229,6 +229,12 @@ TEST_F(CatalogTest, AFileListHoldsAtMostTwentyFiveThousandEntries) {
     // The last ten slots are added as one step of four bytes, which moves the first record.
     ASSERT_EQ(VemoCatalogAddFile(handle, WriteType(dir + "last.typ").c_str()), VEMO_OK);
     EXPECT_EQ(VemoCatalogAddFile(handle, WriteType(dir + "over.typ").c_str()), VEMO_ERR_FILE_FULL);
+    // The full list is found before the duplicate: a listed path is refused as full too.
+    EXPECT_EQ(VemoCatalogAddFile(handle, (dir + "last.typ").c_str()), VEMO_ERR_FILE_FULL);
+    // Other lists are not full: there a listed path is a duplicate.
+    const std::string language = WriteLanguage(dir + "a.eng");
+    EXPECT_EQ(VemoCatalogAddFile(handle, language.c_str()), VEMO_OK);
+    EXPECT_EQ(VemoCatalogAddFile(handle, language.c_str()), VEMO_ERR_DUPLICATE);
     ASSERT_EQ(Close(handle), VEMO_OK);
     handle = OpenOk(dir, true);
     EXPECT_EQ(Counts(handle)[2], 25000);
@@ -236,6 +242,7 @@ TEST_F(CatalogTest, AFileListHoldsAtMostTwentyFiveThousandEntries) {
     const std::vector<std::string> paths = FilePaths(handle, VEMO_FILE_TYPE);
     EXPECT_EQ(paths.front(), "/t/0");
     EXPECT_EQ(paths.back(), dir + "last.typ");
+    EXPECT_EQ(FilePaths(handle, VEMO_FILE_LANGUAGE), std::vector<std::string>{language});
 }
 
 }  // namespace

@@ -174,28 +174,23 @@ TEST_F(CatalogSearchTest, StaleCatalogIsRefusedAfterTheArgumentChecks) {
     EXPECT_EQ(Find(handle, 9, VEMO_FILE_TYPE, 0, &path), VEMO_ERR_PARAMETER);
 }
 
-// A catalog larger than one window: the search reads the file itself, and a failing read ends
-// it with its status and no outputs.
-TEST_F(CatalogSearchTest, AReadFailureEndsTheSearchWithoutOutputs) {
+// A catalog larger than one window: the search works on the records read when the catalog was
+// opened, so a failing read of the catalog file cannot change its answer.
+TEST_F(CatalogSearchTest, TheSearchReadsNothingFromTheCatalogFile) {
     for (int i = 0; i < 300; ++i) {
         description_.files.insert(description_.files.begin(),
                                   File(VEMO_FILE_TYPE, 5, "elsewhere" + std::to_string(i)));
         description_.files.front().programIdTemplate[6] = 0x99;  // another subclass
     }
     FileInfoHandle handle = OpenSample();
-    char buffer[64] = "untouched";
-    uint16_t length = sizeof buffer;
-    uint16_t major = 77;
-    uint8_t minor = 77;
-    platform::ArmFault(platform::FaultKind::Read, 1);
-    EXPECT_EQ(VemoSearchCatalog(handle, kDevice.data(), VEMO_SCOPE_ANY, VEMO_FILE_TYPE, 0, buffer,
-                                &length, &major, &minor),
-              VEMO_ERR_SYSTEM);
-    platform::ClearFaults();
-    EXPECT_EQ(std::string(buffer), "untouched");
-    EXPECT_EQ(length, sizeof buffer);
-    EXPECT_EQ(major, 77);
-    EXPECT_EQ(minor, 77);
+    std::string expected, found;
+    ASSERT_EQ(Find(handle, VEMO_SCOPE_ANY, VEMO_FILE_TYPE, 0, &expected), VEMO_OK);
+    for (platform::FaultKind kind : {platform::FaultKind::Read, platform::FaultKind::Seek}) {
+        platform::ArmFault(kind, 1);
+        EXPECT_EQ(Find(handle, VEMO_SCOPE_ANY, VEMO_FILE_TYPE, 0, &found), VEMO_OK);
+        platform::ClearFaults();
+        EXPECT_EQ(found, expected);
+    }
 }
 
 }  // namespace

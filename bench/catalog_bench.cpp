@@ -1,0 +1,303 @@
+// Benchmarks of the catalog, each a pair measured in the same run: the library's work
+// ("<row>:vemo/<label>") and the floor it is compared with ("<row>:floor/<label>").
+//
+// - a refresh of small files, and of files of 256 KiB, in 10 directories, against opening and
+//   reading each of those files once;
+// - files added one by one with VemoCatalogAddFile, against 1,000 such adds (linear work gives
+//   the ratio of the counts);
+// - a search over every scope that finds the last entry of the list, against one loop over the
+//   catalog's bytes in memory.
+//
+// Sizes come from the environment, comma-separated: VEMO_BENCH_REFRESH_SMALL_FILES (10000),
+// VEMO_BENCH_REFRESH_LARGE_FILES (1000), VEMO_BENCH_CATALOG_ADDS (25000) and
+// VEMO_BENCH_SEARCH_ENTRIES (25000). The files are written at run time by the test file writer.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+#include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
+
+namespace {
+
+using namespace vemo_testing;
+using namespace vemo_writer;
+namespace fs = std::filesystem;
+
+constexpr int kDirectories = 10;
+constexpr long kFloorAdds = 1000;
+
+std::vector<long> SizesFrom(const char* variable, long fallback) {
+    const char* text = std::getenv(variable);
+    if (text == nullptr || *text == '\0') return {fallback};
+    std::vector<long> sizes;
+    for (char* at = const_cast<char*>(text); *at != '\0';) {
+        char* end = nullptr;
+        const long size = std::strtol(at, &end, 10);
+        if (end == at) break;
+        if (size > 0) sizes.push_back(size);
+        at = *end == ',' ? end + 1 : end;
+    }
+    return sizes.empty() ? std::vector<long>{fallback} : sizes;
+}
+
+// A type file of at least minimumSize bytes: NVTs that are structures of 50 members each.
+Bytes TypeFileOfSize(size_t minimumSize) {
+    TypeFileContent content;
+    content.formatVersion = 5;
+    for (size_t i = 0;; ++i) {
+        TypeDefinition def(5);
+        def.Struct("SNVT_bench_" + std::to_string(i), 50);
+        for (int m = 0; m < 50; ++m) {
+            def.Scalar("member_" + std::to_string(m), VEMO_TYPE_UNSIGNED_LONG, Bounds(0, 65535));
+        }
+        content.nvts.push_back(StoredTypeRecord(def.Data()));
+        Bytes bytes = TypeFileWriter(content).Build();
+        if (bytes.size() >= minimumSize) return bytes;
+    }
+}
+
+// Files of one content spread over 10 directories, and the paths in scan order.
+struct ResourceTree {
+    TempDir temp;
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+
+    ResourceTree(long count, const Bytes& content) {
+        for (int d = 0; d < kDirectories; ++d) {
+            directories.push_back(temp.Path() + "/d" + std::to_string(d) + "/");
+            fs::create_directories(directories.back());
+        }
+        for (long i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "f%06ld.typ", i / kDirectories);
+            files.push_back(directories[i % kDirectories] + name);
+            WriteFileBytes(files.back(), content);
+        }
+    }
+};
+
+// Each fixture is made once per size and kept for the rest of the run.
+template <typename Fixture>
+Fixture& Cached(long size, const std::function<std::unique_ptr<Fixture>(long)>& make) {
+    static std::map<long, std::unique_ptr<Fixture>> made;
+    auto& slot = made[size];
+    if (!slot) slot = make(size);
+    return *slot;
+}
+
+// Opening and reading each file once, through one reused buffer.
+void ReadEveryFile(benchmark::State& state, const std::vector<std::string>& files) {
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        for (const std::string& path : files) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// The peak resident memory of the process so far; run one row alone to read it as that row's.
+double PeakResidentKib() {
+    struct rusage usage {};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) : 0;
+}
+
+// A catalog of the ten directories, opened for update, refreshed on every iteration; the peak
+// resident memory before and after the refreshes is reported.
+void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
+    FileInfoHandle catalog = nullptr;
+    if (VemoOpenCatalog(tree.directories[0].c_str(), 0, &catalog) != VEMO_OK) {
+        state.SkipWithError("catalog open failed");
+        return;
+    }
+    for (size_t d = 1; d < tree.directories.size(); ++d) {
+        VemoCatalogAddDir(catalog, tree.directories[d].c_str());
+    }
+    state.counters["peak_rss_before_kib"] = PeakResidentKib();
+    for (auto _ : state) {
+        if (VemoCatalogRefresh(catalog) != VEMO_OK) {
+            state.SkipWithError("refresh failed");
+            break;
+        }
+    }
+    state.counters["peak_rss_kib"] = PeakResidentKib();
+    uint16_t types = 0;
+    VemoGetCatalogInfo(catalog, nullptr, nullptr, nullptr, &types, nullptr, nullptr);
+    if (types != tree.files.size()) state.SkipWithError("the refresh missed files");
+    VemoCloseCatalog(catalog);
+    fs::remove(tree.directories[0] + "VEMO.CAT");
+}
+
+void RegisterRefreshRows(const char* row, const char* variable, long fallback, size_t fileSize) {
+    for (long count : SizesFrom(variable, fallback)) {
+        auto tree = [count, fileSize]() -> ResourceTree& {
+            return Cached<ResourceTree>(count + static_cast<long>(fileSize) * 1000000, [&](long) {
+                return std::make_unique<ResourceTree>(count, TypeFileOfSize(fileSize));
+            });
+        };
+        const std::string label = "/" + std::to_string(count);
+        benchmark::RegisterBenchmark(
+            (std::string(row) + ":floor" + label).c_str(),
+            [tree](benchmark::State& state) { ReadEveryFile(state, tree().files); })
+
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            (std::string(row) + ":vemo" + label).c_str(),
+            [tree](benchmark::State& state) { RefreshCatalog(state, tree()); })
+
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Adds the first count files of the tree one by one to a new catalog in an empty directory.
+void AddOneByOne(benchmark::State& state, const ResourceTree& tree, long count) {
+    const std::string empty = tree.temp.Path() + "/empty/";
+    fs::create_directories(empty);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FileInfoHandle catalog = nullptr;
+        if (VemoOpenCatalog(empty.c_str(), 0, &catalog) != VEMO_OK) {
+            state.SkipWithError("catalog open failed");
+            break;
+        }
+        state.ResumeTiming();
+        for (long i = 0; i < count; ++i) {
+            if (VemoCatalogAddFile(catalog, tree.files[i].c_str()) != VEMO_OK) {
+                state.SkipWithError("add failed");
+                break;
+            }
+        }
+        state.PauseTiming();
+        VemoCloseCatalog(catalog);
+        fs::remove(empty + "VEMO.CAT");
+        state.ResumeTiming();
+    }
+}
+
+void RegisterAddRows() {
+    const char* row = "VemoCatalogAddFile, files added one by one, against 1,000 adds";
+    for (long count : SizesFrom("VEMO_BENCH_CATALOG_ADDS", 25000)) {
+        const long files = std::max(count, kFloorAdds);
+        auto tree = [files]() -> ResourceTree& {
+            return Cached<ResourceTree>(files, [](long size) {
+                return std::make_unique<ResourceTree>(size, TypeFileOfSize(0));
+            });
+        };
+        const std::string label = "/" + std::to_string(count);
+        benchmark::RegisterBenchmark(
+            (std::string(row) + ":floor" + label).c_str(),
+            [tree](benchmark::State& state) { AddOneByOne(state, tree(), kFloorAdds); })
+
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            (std::string(row) + ":vemo" + label).c_str(),
+            [tree, count](benchmark::State& state) { AddOneByOne(state, tree(), count); })
+
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// A catalog of count type files at every scope, of which only the last applies to the device.
+struct SearchFixture {
+    TempDir temp;
+    std::array<uint8_t, 8> programId{0x81, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE};
+    Bytes catalogBytes;
+
+    explicit SearchFixture(long count) {
+        CatalogDescription description;
+        description.directories = {temp.Path() + "/"};
+        for (long i = 0; i < count; ++i) {
+            CatalogFileEntry entry;
+            entry.scope = static_cast<uint8_t>(1 + i % 6);
+            entry.programIdTemplate = programId;
+            entry.programIdTemplate[1] = 0x99;  // another manufacturer ...
+            entry.programIdTemplate[3] = 0x99;  // ... and another device class
+            entry.path = temp.Path() + "/type_file_" + std::to_string(i) + ".typ";
+            description.files.push_back(entry);
+        }
+        description.files.back().scope = 6;
+        description.files.back().programIdTemplate = programId;
+        WriteCatalog(temp.Path(), description);
+        catalogBytes = ReadFileBytes(CatalogPathIn(temp.Path()));
+    }
+};
+
+void RegisterSearchRows() {
+    const char* row = "VemoSearchCatalog, scope 255, hit at the end";
+    for (long count : SizesFrom("VEMO_BENCH_SEARCH_ENTRIES", 25000)) {
+        auto fixture = [count]() -> SearchFixture& {
+            return Cached<SearchFixture>(
+                count, [](long size) { return std::make_unique<SearchFixture>(size); });
+        };
+        const std::string label = "/" + std::to_string(count);
+        benchmark::RegisterBenchmark((std::string(row) + ":floor" + label).c_str(),
+                                     [fixture](benchmark::State& state) {
+                                         const Bytes& bytes = fixture().catalogBytes;
+                                         for (auto _ : state) {
+                                             uint32_t sum = std::accumulate(
+                                                 bytes.begin(), bytes.end(), uint32_t{0});
+                                             benchmark::DoNotOptimize(sum);
+                                         }
+                                     })
+
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            (std::string(row) + ":vemo" + label).c_str(),
+            [fixture](benchmark::State& state) {
+                SearchFixture& made = fixture();
+                FileInfoHandle catalog = nullptr;
+                if (VemoOpenCatalog((made.temp.Path() + "/").c_str(), 1, &catalog) != VEMO_OK) {
+                    state.SkipWithError("catalog open failed");
+                    return;
+                }
+                char path[300];
+                for (auto _ : state) {
+                    uint16_t length = sizeof path;
+                    if (VemoSearchCatalog(catalog, made.programId.data(), 255, VEMO_FILE_TYPE, 0,
+                                          path, &length, nullptr, nullptr) != VEMO_OK) {
+                        state.SkipWithError("search failed");
+                        break;
+                    }
+                }
+                VemoCloseCatalog(catalog);
+            })
+
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// Registers every pair when the benchmark program starts.
+const bool registered = [] {
+    RegisterRefreshRows("VemoCatalogRefresh, small files in 10 directories",
+                        "VEMO_BENCH_REFRESH_SMALL_FILES", 10000, 0);
+    RegisterRefreshRows("VemoCatalogRefresh, files of 256 KiB in 10 directories",
+                        "VEMO_BENCH_REFRESH_LARGE_FILES", 1000, 256 * 1024);
+    RegisterAddRows();
+    RegisterSearchRows();
+    return true;
+}();
+
+}  // namespace
