@@ -42,8 +42,12 @@
  * - Integer inputs are 32-bit; where only 8 or 16 bits are meaningful the function uses the low
  *   bits of the argument (entry numbers, keys, scopes, member positions and the like).
  * - Output pointers may be null to skip that output unless the function says otherwise.
- * - On failure no output is written, unless the function says which ones are. On success every
- *   output that was given is written.
+ * - On failure no output is written, unless the function says which ones are. Two exceptions
+ *   hold everywhere: a text that does not fit is still delivered shortened
+ *   (::VEMO_ERR_TRUNCATED), and a read that meets damage midway through a file
+ *   (::VEMO_ERR_SYSTEM) may leave the outputs it read before the damage written. Allocated
+ *   outputs (see @ref conv_memory) are never left with the caller on failure, unless the
+ *   function says so. On success every output that was given is written.
  * - Entry numbers (NVTs, CPTs, enumeration sets, profiles, strings) and list positions are
  *   1-based.
  * - Program IDs and program-ID templates are 8 bytes, taken as they are stored.
@@ -61,8 +65,8 @@
  * entry).
  *
  * Texts are bytes as stored in the files: the library converts no encoding. Every text written
- * to a buffer is NUL-terminated; a stored text that lacks its NUL is delivered terminated. Texts handed
- * in are NUL-terminated byte strings.
+ * to a buffer is NUL-terminated; a stored text that lacks its NUL is delivered terminated. Texts
+ * handed in are NUL-terminated byte strings.
  *
  * @section conv_memory Allocated outputs
  * Byte arrays handed out through @c uint8_t** outputs (program-ID and template copies, CPT value
@@ -143,9 +147,9 @@
  * before it is skipped); then sections headed by a key path in brackets, with lines that set
  * the default value (@c @= and a quoted text) or a named value (a quoted name, @c = and a quoted
  * text), where a backslash escapes a backslash or a quotation mark (other escapes keep their
- * backslash); lines starting with @c ; are comments. Roots are HKEY_CLASSES_ROOT and HKEY_LOCAL_MACHINE (or HKCR,
- * HKLM); key paths and value names compare without regard to case; CR LF line ends are
- * accepted and repeated sections merge. Two values are read:
+ * backslash); lines starting with @c ; are comments. Roots are HKEY_CLASSES_ROOT and
+ * HKEY_LOCAL_MACHINE (or HKCR, HKLM); key paths and value names compare without regard to case; CR
+ * LF line ends are accepted and repeated sections merge. Two values are read:
  * - the default value of @c CLSID\\{5E0D7A21-3B94-4C6F-9A1E-2F6B8C0D4E73}\\InprocServer32 under
  *   the classes root: a component path; its first ".dll" (found in any letter case) and what
  *   follows become ".inf" to give the path of the language table (the rest keeps its case);
@@ -276,25 +280,27 @@ typedef int32_t VemoStatus;
  * bytes, the size a node of that code has in a tree.
  */
 /** @{ */
-#define VEMO_TYPE_UNKNOWN 0         /**< "Unknown type"; no size (never completes a node) */
-#define VEMO_TYPE_SIGNED_CHAR 1     /**< "signed char", 1 byte */
-#define VEMO_TYPE_UNSIGNED_CHAR 2   /**< "unsigned char", 1 byte */
-#define VEMO_TYPE_SIGNED_SHORT 3    /**< "signed short int", 1 byte */
-#define VEMO_TYPE_UNSIGNED_SHORT 4  /**< "unsigned short int", 1 byte */
-#define VEMO_TYPE_SIGNED_LONG 5     /**< "signed long int", 2 bytes */
-#define VEMO_TYPE_UNSIGNED_LONG 6   /**< "unsigned long int", 2 bytes */
-#define VEMO_TYPE_ENUM 7            /**< "enum", 1 byte */
-#define VEMO_TYPE_ARRAY 8           /**< "array": element count times element size */
-#define VEMO_TYPE_STRUCT 9          /**< "struct": the sum of its members' sizes */
-#define VEMO_TYPE_UNION 10          /**< "union": the size of its largest member */
-#define VEMO_TYPE_BITFIELD 11       /**< "bitfield": 1 byte, or 0 when it shares the byte before */
-#define VEMO_TYPE_FLOAT 12          /**< "float", 4 bytes (IEEE 754 single) */
-#define VEMO_TYPE_SIGNED_QUAD 13    /**< "signed quad int", 4 bytes */
-#define VEMO_TYPE_REFERENCE 14      /**< "reference": the size given with the reference */
-#define VEMO_TYPE_UNSIGNED_QUAD 15  /**< "unsigned quad int", 4 bytes; in trees from a type file
-                                         only after ::VemoExtendedDataTypeAware */
-#define VEMO_TYPE_DOUBLE_FLOAT 16   /**< "double float", 8 bytes (IEEE 754 double); in trees from
-                                         a type file only after ::VemoExtendedDataTypeAware */
+#define VEMO_TYPE_UNKNOWN 0        /**< "Unknown type"; no size (never completes a node) */
+#define VEMO_TYPE_SIGNED_CHAR 1    /**< "signed char", 1 byte */
+#define VEMO_TYPE_UNSIGNED_CHAR 2  /**< "unsigned char", 1 byte */
+#define VEMO_TYPE_SIGNED_SHORT 3   /**< "signed short int", 1 byte */
+#define VEMO_TYPE_UNSIGNED_SHORT 4 /**< "unsigned short int", 1 byte */
+#define VEMO_TYPE_SIGNED_LONG 5    /**< "signed long int", 2 bytes */
+#define VEMO_TYPE_UNSIGNED_LONG 6  /**< "unsigned long int", 2 bytes */
+#define VEMO_TYPE_ENUM 7           /**< "enum", 1 byte */
+#define VEMO_TYPE_ARRAY 8          /**< "array": element count times element size */
+#define VEMO_TYPE_STRUCT 9         /**< "struct": the sum of its members' sizes */
+#define VEMO_TYPE_UNION 10         /**< "union": the size of its largest member */
+#define VEMO_TYPE_BITFIELD 11      /**< "bitfield": 1 byte, or 0 when it shares the byte before */
+#define VEMO_TYPE_FLOAT 12         /**< "float", 4 bytes (IEEE 754 single) */
+#define VEMO_TYPE_SIGNED_QUAD 13   /**< "signed quad int", 4 bytes */
+#define VEMO_TYPE_REFERENCE 14     /**< "reference": the size given with the reference */
+/** "unsigned quad int", 4 bytes; in trees from a type file only after
+ * ::VemoExtendedDataTypeAware */
+#define VEMO_TYPE_UNSIGNED_QUAD 15
+/** "double float", 8 bytes (IEEE 754 double); in trees from a type file only after
+ * ::VemoExtendedDataTypeAware */
+#define VEMO_TYPE_DOUBLE_FLOAT 16
 /** @} */
 
 /**
@@ -302,19 +308,19 @@ typedef int32_t VemoStatus;
  * Which parts of a device's program ID must equal a file's template (see ::VemoMatchProgID).
  */
 /** @{ */
-#define VEMO_SCOPE_STANDARD 0                  /**< every device; the template is all zero */
-#define VEMO_SCOPE_CLASS 1                     /**< device class (bytes 3-4) */
-#define VEMO_SCOPE_CLASS_SUBCLASS 2            /**< device class and subclass (bytes 3-6) */
-#define VEMO_SCOPE_MANUFACTURER 3              /**< manufacturer (byte 0 low 4 bits, bytes 1-2) */
-#define VEMO_SCOPE_MANUFACTURER_CLASS 4        /**< manufacturer and class (bytes 1-4) */
+#define VEMO_SCOPE_STANDARD 0                    /**< every device; the template is all zero */
+#define VEMO_SCOPE_CLASS 1                       /**< device class (bytes 3-4) */
+#define VEMO_SCOPE_CLASS_SUBCLASS 2              /**< device class and subclass (bytes 3-6) */
+#define VEMO_SCOPE_MANUFACTURER 3                /**< manufacturer (byte 0 low 4 bits, bytes 1-2) */
+#define VEMO_SCOPE_MANUFACTURER_CLASS 4          /**< manufacturer and class (bytes 1-4) */
 #define VEMO_SCOPE_MANUFACTURER_CLASS_SUBCLASS 5 /**< manufacturer, class, subclass (1-6) */
-#define VEMO_SCOPE_MODEL 6                     /**< one model (bytes 0-7) */
+#define VEMO_SCOPE_MODEL 6                       /**< one model (bytes 0-7) */
 #define VEMO_SCOPE_ANY 255 /**< searches only: every scope, most specific first */
 /** @} */
 
 /** @name Languages and strings */
 /** @{ */
-#define VEMO_LOCALE_DEFAULT 0x656E7500 /**< the built-in default locale value (English) */
+#define VEMO_LOCALE_DEFAULT 0x656E7500 /**< the built-in default locale value */
 #define VEMO_STRING_UNAVAILABLE 1059   /**< string index of the "string not available" message */
 /** @} */
 
@@ -460,8 +466,8 @@ VEMO_API VemoStatus VemoSupportedFormats(uint32_t kind, uint8_t* lowest, uint8_t
  * @param handle receives the handle, only on success; required.
  * @retval VEMO_OK opened.
  * @retval VEMO_ERR_PARAMETER @p handle is null.
- * @retval VEMO_ERR_NOT_FOUND @p path is null, longer than 260 bytes, not a readable file
- *         (a directory or FIFO included), or empty.
+ * @retval VEMO_ERR_NOT_FOUND @p path is null, longer than 260 bytes, or not a file that can be
+ *         opened for reading (a directory or FIFO included).
  * @retval VEMO_ERR_FILE_TYPE @p kind is ::VEMO_FILE_CATALOG.
  * @retval VEMO_ERR_UNIMPLEMENTED @p kind is not 1 to 4.
  * @retval VEMO_ERR_NOT_LANGUAGE_FILE, VEMO_ERR_NOT_TYPE_FILE, VEMO_ERR_NOT_FPT_FILE the magic
@@ -469,7 +475,7 @@ VEMO_API VemoStatus VemoSupportedFormats(uint32_t kind, uint8_t* lowest, uint8_t
  * @retval VEMO_ERR_FORMAT_VERSION the format version is outside ::VemoSupportedFormats.
  * @retval VEMO_ERR_CRC a CRC fails (with @p verifyCrc).
  * @retval VEMO_ERR_DATA_VERSION the major data version is below @p minDataVersion.
- * @retval VEMO_ERR_SYSTEM the file is cut short, or its index does not fit the file.
+ * @retval VEMO_ERR_SYSTEM the file is empty or cut short, or its index does not fit the file.
  * @retval VEMO_ERR_INTERNAL the index contradicts itself (damaged file).
  */
 VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDataVersion,
@@ -483,8 +489,9 @@ VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDa
  * whatever the result: a failed close cannot be retried.
  * @param handle an open file or catalog.
  * @retval VEMO_OK closed.
- * @retval VEMO_ERR_WRITE, VEMO_ERR_SYSTEM writing a changed catalog back failed; the catalog
- *         on disk is the one from before this open.
+ * @retval VEMO_ERR_WRITE, VEMO_ERR_SYSTEM writing a changed catalog back failed: a catalog that
+ *         existed keeps its earlier content byte for byte, one that this open created is
+ *         removed.
  * @retval VEMO_ERR_INCOMPLETE a new catalog whose header was never completed (cannot occur
  *         for catalogs made by ::VemoOpenCatalog).
  */
@@ -767,8 +774,9 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
 /**
  * @brief Rebuilds the file lists by scanning every listed directory, and clears the stale flag.
  *
- * Each directory is read (not its subdirectories); hidden files, names whose base name holds
- * "~" or whose extension holds "~", "#" or "$", and paths over 259 bytes are passed over, and
+ * Each directory is read (not its subdirectories); names starting with ".", entries that are
+ * not regular files, names whose base name holds "~" or whose extension holds "~", "#" or "$",
+ * and paths over 259 bytes are passed over, and
  * so is every file that is not a readable resource file (with a major data version of at least
  * 1) or a format file with a sound header. A directory that cannot be read is passed over.
  * @param handle a catalog open for update.
@@ -1017,11 +1025,11 @@ VEMO_API VemoStatus VemoGetCPT(FileInfoHandle handle, uint32_t index, TypeTreeHa
  * gives, unless empty entries are enabled, the placeholder tree (see ::VemoGetNVT, e.g.
  * @c SCPTempty3~), CP flag 0, a third array of one byte 0, the others null, and size 1.
  *
- * This call can fail and still hand the caller a tree and arrays: the array outputs given are
- * set to null first; when the definition was decoded but reading the values failed, the tree
- * is in @p tree and the arrays read so far are in their outputs. Set @p tree and the array
- * outputs to null before the call, and afterwards, whatever the status, release the tree if
- * @p tree is not null and every array output (null is allowed).
+ * This call can fail and still hand the caller a tree and arrays: when the definition was
+ * decoded but reading the values failed, the tree is in @p tree and the arrays read so far are
+ * in their outputs (the others are null). Set @p tree and the array outputs to null before the
+ * call, and afterwards, whatever the status, release the tree if @p tree is not null and every
+ * array output (::VemoFreeByteArray accepts null).
  * @param handle an open type file.
  * @param index the entry number.
  * @param tree receives the tree; required.
@@ -1081,7 +1089,8 @@ VEMO_API VemoStatus VemoGetCPTByNameEx(FileInfoHandle handle, const char* name,
  * Each type file has at most one selected set, loaded in full when selected (at most 255
  * members) and kept until another selection or the close. The member queries read only the
  * selection and give ::VEMO_ERR_SEQUENCE without one. A failed selection leaves nothing
- * selected, except that entry 0 or a handle status leave the earlier selection in place.
+ * selected, except that entry 0, a null tag or file name, or a handle status leave the earlier
+ * selection in place.
  * @{
  */
 
@@ -1340,7 +1349,8 @@ VEMO_API VemoStatus VemoFreeTypeTree(TypeTreeHandle tree);
  * @brief Reading a complete tree node by node in pre-order (see @ref conv_trees).
  *
  * The walk visits a container before its members, a structure's members in order, and an
- * array's element once per element, each element with its own offset (the array's offset plus
+ * array's element once per element (once, at the array's offset, for an array of count 0),
+ * each element with its own offset (the array's offset plus
  * its index times the element size) and, when the element has no name of its own, the name
  * of its array followed by the index, e.g. @c samples[2]. ::VemoGetArrayDetails on an array
  * chooses whether all elements are visited (the default) or only the last one. Walking changes
@@ -1749,8 +1759,8 @@ VEMO_API VemoStatus VemoGetFPTByKey(FileInfoHandle handle, uint32_t key, uint16_
  * entries are enabled). A position of 0 or above the list's member count gives
  * ::VEMO_ERR_PARAMETER. Files of format version 1 and 2 store no member numbers: a member's
  * number is its position. The member records are found by walking the profile's records from
- * the first; a damaged record length misplaces the later members, which then fail with
- * ::VEMO_ERR_SYSTEM.
+ * the first; a damaged record length misplaces the later members (reads beyond the file then
+ * fail with ::VEMO_ERR_SYSTEM).
  *
  * Value arrays are raw bytes as stored, each of the member's value length and an allocated copy
  * released with ::VemoFreeByteArray; an absent array is delivered as null. They are handed out
@@ -2152,9 +2162,10 @@ VEMO_API VemoStatus VemoGetLanguageInfo(const char* tableDirectory, uint32_t dis
  *
  * The catalog of @p catalogDirectory (or, when that is null or empty, of the @c TYPES
  * directory of the configured installation directory, see @ref conv_config) is opened
- * read-only. When that fails (there is none) it is opened for update, which creates a missing
- * catalog on disk, or a stale one is refreshed on disk, and the service then keeps it open for
- * update, holding its lock, until it stops. A stale catalog that opens read-only is used as it
+ * read-only. When that fails (for instance because there is none), it is opened for update,
+ * which creates a missing catalog on disk and refreshes a stale one, closed so that the changes
+ * reach the file, and opened for update once more: the service then keeps it open for update,
+ * holding its lock, until it stops. A stale catalog that opens read-only is used as it
  * is: every request that reaches the catalog search then gives ::VEMO_ERR_STALE_CATALOG.
  * @param locale the first preferred locale value.
  * @param catalogDirectory the catalog's directory, or null or empty.
