@@ -47,7 +47,8 @@
  *   (::VEMO_ERR_TRUNCATED), and a read that meets damage midway through a file
  *   (::VEMO_ERR_SYSTEM) may leave the outputs it read before the damage written. Allocated
  *   outputs (see @ref conv_memory) are never left with the caller on failure, unless the
- *   function says so. On success every output that was given is written.
+ *   function says so. On success every output that was given is written, except where the
+ *   function says otherwise.
  * - Entry numbers (NVTs, CPTs, enumeration sets, profiles, strings) and list positions are
  *   1-based.
  * - Program IDs and program-ID templates are 8 bytes, taken as they are stored.
