@@ -107,6 +107,7 @@
  * ::VemoGetScalarInvalidValue) read the node last delivered and also answer
  * ::VEMO_ERR_INCOMPLETE (22) when they delivered it. A typical walk:
  * @code
+ * char name[64];
  * uint16_t rootSize = 0;
  * VemoScanTypeTree(tree, &rootSize, NULL);
  * for (;;) {
@@ -120,15 +121,17 @@
  * }
  * @endcode
  * A call out of order (a setter for another kind, a walk on a tree under construction, a detail
- * query for another kind of node) gives ::VEMO_ERR_SEQUENCE (23) and changes nothing.
+ * query for another kind of node) gives ::VEMO_ERR_SEQUENCE (23) and changes nothing, except
+ * that a refused ::VemoFindTypeTreeNode on a complete tree ends the walk.
  *
  * @section conv_threads Threads
  * Every function may be called from any thread at any time, on the same or on different handles.
  * Calls are serialised by one process-wide lock held only for the duration of a call (never
  * across a return). A handle closed or freed by one thread while another uses it gives that
- * other thread ::VEMO_ERR_HANDLE (5) or ::VEMO_ERR_TREE_HANDLE (21), never a crash. The state of
- * a handle (a walk's position, an enumeration set selection, a string service's caches) is
- * shared by every thread that uses the handle.
+ * other thread ::VEMO_ERR_HANDLE (5) or ::VEMO_ERR_TREE_HANDLE (21), never a crash (a stopped
+ * string service gives ::VEMO_ERR_STRING_SERVICE (28)). The state of a handle (a walk's position,
+ * an enumeration set selection, a string service's caches) is shared by every thread that uses the
+ * handle.
  *
  * @section conv_files Files on disk
  * Type, FPT and language files are only read. The catalog is the only file the library writes:
