@@ -139,8 +139,10 @@
  * ::VemoGetLanguageInfo may do the same through it. A catalog opened for update is locked
  * against other writers (other processes and other opens) and changed in a working copy named
  * @c VEMO.CAT$ beside it; closing it puts the finished copy in place of @c VEMO.CAT in one step,
- * so a failure at any point leaves the old catalog byte for byte and readers always see a
- * complete catalog. Paths may be written with @c / or @c \\ as separator; both compare alike.
+ * so a failure at any point leaves the old catalog byte for byte, and readers meanwhile see the
+ * catalog as it was before the update. A catalog that is being created has no earlier content:
+ * until its creator closes it, opening it (read-only or for update) gives ::VEMO_ERR_SYSTEM.
+ * Paths may be written with @c / or @c \\ as separator; both compare alike.
  * Paths given to ::VemoOpenFile have at most 260 bytes; paths stored in the catalog at most 255.
  *
  * @section conv_config Configuration
