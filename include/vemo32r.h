@@ -636,7 +636,11 @@ VEMO_API VemoStatus VemoFreeByteArray(uint8_t* array);
  * Read-only, an existing catalog is opened as it is (also a stale one). For update, the
  * catalog file is locked against other writers; a missing catalog is created with the given
  * directory as directory 1 and scanned at once, and a stale one is refreshed at once. An
- * existing catalog that cannot be read is never replaced.
+ * existing catalog that cannot be read is never replaced. A new catalog has format version 2,
+ * data version 1.00, scope 0, an all-zero program ID, the creator text of
+ * ::VemoSetFileHdrInfo with "software from Orvane Corporation, USA", "+1 408 555 0142" and
+ * "www.orvane.com", the description "http://www.orvane.com/devices/resource-files" and the
+ * info values 0, 2, 0, 1.
  * @param directory the resource directory; not empty.
  * @param readOnly non-zero opens read-only.
  * @param handle receives the catalog handle, only on success; required.
@@ -711,11 +715,24 @@ VEMO_API VemoStatus VemoCatalogRmvDir(FileInfoHandle handle, const char* directo
  * @brief Adds one resource file to the catalog, as a file of no listed directory.
  *
  * The kind comes from the file's magic, or, for a text file whose name ends in ".FMT" (any
- * case), from its header statement. Language, type and FPT files are opened with CRC checks
- * and need a major data version of at least 1. A catalog holding such files can no longer be
- * refreshed (::VEMO_ERR_UNIMPLEMENTED). The file list of the kind grows before the path is
- * compared with the listed ones: on a full list the result is ::VEMO_ERR_FILE_FULL even for a
- * path already listed.
+ * case), from its header statement (see below). Language, type and FPT files
+ * are opened with CRC checks and need a major data version of at least 1. A catalog holding such
+ * files can no longer be refreshed (::VEMO_ERR_UNIMPLEMENTED). The file list of the kind grows
+ * before the path is compared with the listed ones: on a full list the result is
+ * ::VEMO_ERR_FILE_FULL even for a path already listed.
+ *
+ * A format file's header statement gives its template and scope: @c set @c program_id and
+ * eight bytes of two hexadecimal digits each separated by @c : , then @c ; , then @c set
+ * @c selector, a selector and @c ; . The selectors: @c standard (scope 0), @c device_class (1),
+ * @c device_class @c and @c sub_class (2), @c manufacturer (3), @c manufacturer @c and
+ * @c device_class (4), the same @c and @c sub_class (5), the same @c and @c model (6). Keywords
+ * compare without regard to case; tokens are separated by white space (none is needed around
+ * @c : and @c ; ); "!" starts a comment to the end of the line; CR LF line ends are read as LF;
+ * nothing after the closing @c ; is read. For example:
+ * @verbatim
+   set program_id 80:01:2A:10:20:30:40:01;
+   set selector manufacturer;
+   @endverbatim
  * @param handle a catalog open for update.
  * @param path the file's path as it is to be stored, at most 255 bytes.
  * @retval VEMO_OK added.
@@ -844,7 +861,8 @@ VEMO_API VemoStatus VemoSearchCatalog(FileInfoHandle handle, const uint8_t* prog
  * changes.
  *
  * Covers the language, type and FPT files whose scope and template match the program ID: their
- * paths, data versions, sizes and time stamps (format files are not covered). A device no file
+ * paths, data versions, sizes (low 32 bits) and time stamps, in list order (format files are
+ * not covered). A device no file
  * applies to gets 0.
  * @param handle an open catalog.
  * @param programId the device's 8-byte program ID; required.
