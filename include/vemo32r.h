@@ -85,7 +85,7 @@
  * entry number in decimal and "~", for example @c SNVTempty12~ for NVT 12 of a standard set.
  * The prefixes: "SNVT"/"UNVT" (NVTs) and "SCPT"/"UCPT" (CPTs) by the file's set (S standard, U
  * user); "SFPT" for a profile of a file of scope 0, else "UFPT"; none for enumeration sets and
- * strings (@c empty4~). Stored names never end in "~". After ::VemoEnableEmptyEntries those
+ * strings (@c empty4~). After ::VemoEnableEmptyEntries those
  * queries give ::VEMO_ERR_EMPTY_RECORD (29) instead. The Validate functions give
  * ::VEMO_ERR_EMPTY_RECORD for an empty entry in either case.
  *
@@ -196,7 +196,7 @@ extern "C" {
 /** A status: ::VEMO_OK (0) or one of the error codes 1 to 29. */
 typedef int32_t VemoStatus;
 
-/** Success ("0"; rendered as "Unknown error code [ZOT#0]", having no message of its own). */
+/** Success; it has no message of its own and renders as "Unknown error code [ZOT#0]". */
 #define VEMO_OK 0
 /** "Parameter error": a null or out-of-range argument. */
 #define VEMO_ERR_PARAMETER 1
