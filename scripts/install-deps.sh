@@ -8,6 +8,7 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+command -v doxygen >/dev/null || need+=(doxygen)
 # The Python package's tests: pytest, and pip with setuptools for its install check.
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
 { /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
