@@ -110,21 +110,21 @@ void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path, P
 }
 
 // Opens the file as each resource kind in turn. Returns false when it is of none of them.
-bool CheckResourceFile(const std::string& path, Problems& problems) {
+bool CheckResourceFile(const std::string& path, const std::string& name, Problems& problems) {
     for (uint32_t kind : kResourceKinds) {
         VemoStatus status = VEMO_OK;
         File file = OpenResourceFile(path, kind, false, status);
         if (IsWrongKind(status)) continue;
-        problems.AddChecked(path, kind);
+        problems.AddChecked(name, kind);
         if (!file) {
-            problems.Add(path, FailureText(status, path));
+            problems.Add(name, FailureText(status, path));
             return true;
         }
         status = VemoCheckHeaderCRC(file.get());
-        if (status != VEMO_OK) problems.Add(path, "header CRC: " + StatusText(status));
+        if (status != VEMO_OK) problems.Add(name, "header CRC: " + StatusText(status));
         status = VemoCheckDataCRC(file.get());
-        if (status != VEMO_OK) problems.Add(path, "data CRC: " + StatusText(status));
-        CheckEntries(file.get(), kind, path, problems);
+        if (status != VEMO_OK) problems.Add(name, "data CRC: " + StatusText(status));
+        CheckEntries(file.get(), kind, name, problems);
         return true;
     }
     return false;
@@ -175,7 +175,7 @@ void CheckDirectory(const std::string& directory, Problems& problems) {
             problems.Add(file, reason);
             continue;
         }
-        CheckResourceFile(file, problems);  // other files of the directory are not resources
+        CheckResourceFile(file, file, problems);  // other files of the directory are not resources
     }
     if (hasCatalog) CheckCatalog(directory, problems);
 }
@@ -201,7 +201,7 @@ void CheckPath(const std::string& argument, Problems& problems) {
         problems.Add(input.Name(), reason);
         return;
     }
-    if (!CheckResourceFile(input.Path(), problems)) {
+    if (!CheckResourceFile(input.Path(), input.Name(), problems)) {
         problems.Add(input.Name(),
                      "not a type, FPT or language file: " + StatusText(VEMO_ERR_FILE_TYPE));
     }
