@@ -248,6 +248,11 @@ TEST_F(VemoTool, ErrorsExitWithTheirStatusAndMessage) {
         {{"find", Dir(), "80012A102030400G"}, 2, "is not a program ID"},
         {{"string", Dir(), kDevice, "0", "99"}, 1, "string 99 of scope 0"},
         {{"string", Dir(), kDevice, "0", "1", "--lang", "xx"}, 2, "unknown language 'xx'"},
+        {{"string", Dir(), kDevice, "0", "0"}, 2, "'0' is not an index"},
+        {{"string", Dir(), kDevice, "7", "1"}, 2, "'7' is not a scope"},
+        // A directory where a file is expected: what root meets in place of a file it cannot
+        // read (root reads every file, so a mode of 000 does not stop it).
+        {{"catalog", Dir(), "--add-file", User()}, 1, "user: Not found [ZOT#4]: Is a directory"},
         {{"catalog", File("STANDARD.TYP")}, 1, "STANDARD.TYP: Not a directory"},
         {{"find", File("nodir"), kDevice}, 1, "nodir: No such file or directory"},
     };

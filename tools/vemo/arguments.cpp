@@ -157,9 +157,9 @@ std::optional<uint32_t> ParseNumber(std::string_view text) {
     return value;
 }
 
-CLI::Validator NumberCheck() {
-    return Check("NUMBER", "a number (decimal, or hex after 0x)",
-                 [](const std::string& text) { return ParseNumber(text).has_value(); });
+CLI::Validator IndexCheck() {
+    return Check("INDEX", "an index (a number from 1, decimal or hex after 0x)",
+                 [](const std::string& text) { return ParseNumber(text).value_or(0) > 0; });
 }
 
 std::optional<uint32_t> ParseScope(std::string_view text, bool anyAllowed) {

@@ -33,10 +33,10 @@ CLI::Validator KindCheck();
 std::optional<uint32_t> ParseScope(std::string_view text, bool anyAllowed);
 CLI::Validator ScopeCheck(bool anyAllowed);
 
-// ---- Numbers: decimal, or hex after 0x ----
+// ---- Numbers: decimal, or hex after 0x; indexes count from 1 ----
 
 std::optional<uint32_t> ParseNumber(std::string_view text);
-CLI::Validator NumberCheck();
+CLI::Validator IndexCheck();
 
 // ---- Locales ----
 

@@ -88,7 +88,8 @@ void ReadStrings(const std::string& directory, DeviceReport& report, Failures& f
         return;
     }
     StringService service(handle);
-    for (auto [scope, count] : counts) {
+    for (const auto& [setScope, count] : counts) {
+        uint32_t scope = setScope;  // a lambda cannot capture a structured binding in C++20
         for (uint32_t index = 1; index <= count; ++index) {
             std::string text;
             status = ReadText(text, [&](char* buffer, uint16_t* length) {

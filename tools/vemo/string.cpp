@@ -97,7 +97,7 @@ void AddStringCommand(CLI::App& app, Action& action) {
         ->check(ScopeCheck(false));
     command->add_option("INDEX", options->index, "String index, from 1")
         ->required()
-        ->check(NumberCheck());
+        ->check(IndexCheck());
     command->add_option("--lang", options->languages,
                         "Preferred language, in order (may be given more than once): a locale "
                         "number, extension or name; the default language comes last");
