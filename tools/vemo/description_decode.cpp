@@ -155,7 +155,9 @@ std::optional<StoredEnumSet> ReadEnumSet(const Bytes& bytes, uint32_t offset, ui
     Reader in(bytes, offset);
     const uint16_t number = in.U16();
     if (in.U16() != 0) Reader::Fail(offset + 2, "a record field the writer leaves 0");
-    StoredEnumSet set(in.Counted(), in.Counted());
+    std::string tag = in.Counted();
+    std::string fileName = in.Counted();
+    StoredEnumSet set(std::move(tag), std::move(fileName));
     set.setNumber = number == entry ? 0 : number;
     uint16_t count = 0;
     if (version == 2) {
@@ -180,7 +182,7 @@ template <typename T, typename Read>
 std::vector<std::optional<T>> ReadRecords(const std::vector<uint32_t>& offsets, Read read) {
     std::vector<std::optional<T>> records;
     for (size_t i = 0; i < offsets.size(); ++i)
-        records.push_back(offsets[i] == 0 ? std::nullopt : read(offsets[i], i + 1));
+        records.push_back(offsets[i] == 0 ? std::optional<T>() : std::optional<T>(read(offsets[i], i + 1)));
     return records;
 }
 
