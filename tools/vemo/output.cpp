@@ -81,6 +81,24 @@ std::string ShownText(std::string_view bytes, const OutputOptions& options) {
     return options.raw ? std::string(bytes) : Latin1ToUtf8(bytes);
 }
 
+std::string Utf8ToLatin1(std::string_view text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        // Only the two-byte forms of U+0080 to U+00FF come from Latin1ToUtf8.
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            bytes += static_cast<char>(((c & 0x03) << 6) | (text[++i] & 0x3F));
+        } else {
+            bytes += static_cast<char>(c);
+        }
+    }
+    return bytes;
+}
+
+std::string ShownJsonText(std::string_view utf8, const OutputOptions& options) {
+    return options.raw ? Utf8ToLatin1(utf8) : std::string(utf8);
+}
+
 std::string Hex(const uint8_t* bytes, size_t count) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string text;

@@ -40,6 +40,9 @@ void PrintJson(const Json& document);
 // this form; text output holds it unless --raw asks for the bytes.
 std::string Latin1ToUtf8(std::string_view bytes);
 std::string ShownText(std::string_view bytes, const OutputOptions& options);
+// The reverse, for a text already converted for JSON: UTF-8 back to the stored bytes.
+std::string Utf8ToLatin1(std::string_view text);
+std::string ShownJsonText(std::string_view utf8, const OutputOptions& options);
 
 std::string Hex(const uint8_t* bytes, size_t count);
 
