@@ -20,3 +20,11 @@ if(TARGET vemo)
   endforeach()
   add_custom_target(samples ALL DEPENDS ${sample_files})
 endif()
+
+# The end-to-end tests of vemo show and vemo build run the built program on these samples.
+if(TARGET test_vemo_build AND TARGET vemo)
+  target_compile_definitions(test_vemo_build PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>"
+    VEMO_SAMPLES="${CMAKE_CURRENT_BINARY_DIR}/samples")
+  target_link_libraries(test_vemo_build PRIVATE nlohmann_json::nlohmann_json)
+  add_dependencies(test_vemo_build vemo samples)
+endif()

@@ -227,6 +227,19 @@ void DecodeTypeFile(const Bytes& bytes, Description& d) {
     c.enumSets = ReadRecords<StoredEnumSet>(
         tables[4], [&](uint32_t offset, size_t entry) { return ReadEnumSet(bytes, offset, version, entry); });
 
+    // The writer orders the NVT name index by the stored names, or reversed when told to.
+    if (tables[1].size() >= 2) {
+        std::string first, last;
+        for (size_t i = 0; i < c.nvts.size(); ++i) {
+            if (!c.nvts[i] || c.nvts[i]->definition.empty()) continue;
+            const Bytes& definition = c.nvts[i]->definition;
+            const std::string name(definition.begin() + 1,
+                                   definition.begin() + 1 + std::min<size_t>(definition[0], definition.size() - 1));
+            if (tables[0][i] == tables[1].front()) first = name;
+            if (tables[0][i] == tables[1].back()) last = name;
+        }
+        c.unsortedNameIndex = last < first;
+    }
     const std::set<uint32_t> nvtNames = Members(tables[1]), cptNames = Members(tables[3]);
     const std::set<uint32_t> tags = Members(tables[5]);
     for (size_t i = 0; i < c.nvts.size(); ++i)

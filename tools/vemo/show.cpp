@@ -3,6 +3,7 @@
 // which `vemo build` turns back into the same bytes. Both first check the file's CRCs: a CRC
 // that fails ends the file's view, or with --no-crc is reported as a warning (and in the JSON
 // as "crcFails") while the file is shown anyway.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 using vemo_writer::Bytes;
 
 // The kind a file's first bytes name; text files are format files or language tables.
-enum class ShownKind { kCatalog, kLanguage, kType, kFpt, kText };
+enum class ShownKind { kCatalog, kLanguage, kType, kFpt, kText, kUnknown };
 
 ShownKind KindOfBytes(const Bytes& bytes) {
     if (bytes.size() >= 4 && (bytes[0] == 'S' || bytes[0] == 'U')) {
@@ -33,7 +34,9 @@ ShownKind KindOfBytes(const Bytes& bytes) {
         if (rest == "TYP") return ShownKind::kType;
         if (rest == "FPT") return ShownKind::kFpt;
     }
-    return ShownKind::kText;
+    // Text files hold no NUL byte; anything else is no resource file at all.
+    return std::find(bytes.begin(), bytes.end(), 0) == bytes.end() ? ShownKind::kText
+                                                                   : ShownKind::kUnknown;
 }
 
 uint32_t LibraryKind(ShownKind kind) {
@@ -187,7 +190,12 @@ bool EntryMatches(const Json& entry, const EntryChoice& choice, size_t number) {
     if (choice.number) return number == *choice.number;
     if (!entry.is_object()) return false;
     const char* field = choice.kind == EntryChoice::kEnum ? "tag" : "name";
-    return entry.contains(field) && entry[field] == Latin1ToUtf8(choice.text);
+    if (!entry.contains(field)) return false;
+    const std::string wanted = Latin1ToUtf8(choice.text);
+    if (entry[field] == wanted) return true;
+    // Type names also as the library shows them, after "SNVT", "UCPT" and the like.
+    const bool typeEntry = choice.kind == EntryChoice::kNvt || choice.kind == EntryChoice::kCpt;
+    return typeEntry && wanted.size() > 4 && entry[field] == wanted.substr(4);
 }
 
 Json ChosenEntry(ShowJob& job, const Json& description) {
@@ -247,6 +255,11 @@ int RunShow(const ShowOptions& options) {
             continue;
         }
         const ShownKind kind = KindOfBytes(bytes);
+        if (kind == ShownKind::kUnknown) {
+            job.Fail("not a resource file", VEMO_ERR_FILE_TYPE);
+            failed = true;
+            continue;
+        }
         std::vector<std::string> failedCrcs;
         if (CheckCrcs(job, bytes, kind, failedCrcs)) {
             if (options.output.json) {

@@ -144,27 +144,42 @@ FileInfoHandle OpenReferenceCatalog(ShowJob& job) {
 }
 
 
-// The entry number that the chosen NVT, CPT or enumeration set has; 0 when not found.
-uint32_t ChosenTypeEntry(ShowJob& job, FileInfoHandle file, const EntryChoice& choice) {
-    if (choice.number) return *choice.number;
-    const char* name = choice.text.c_str();
-    uint16_t entry = 0;
+VemoStatus FindTypeEntry(FileInfoHandle file, EntryChoice::Kind kind, const std::string& name,
+                         uint16_t& entry) {
+    if (kind == EntryChoice::kEnum) return VemoSelectEnumSetByTag(file, name.c_str(), &entry);
+    TypeTreeHandle tree = nullptr;
     VemoStatus status = VEMO_OK;
-    if (choice.kind == EntryChoice::kNvt) {
-        TypeTreeHandle tree = nullptr;
-        status = VemoGetNVTByName(file, name, &entry, &tree);
-        if (tree != nullptr) VemoFreeTypeTree(tree);
-    } else if (choice.kind == EntryChoice::kCpt) {
-        TypeTreeHandle tree = nullptr;
+    if (kind == EntryChoice::kNvt) {
+        status = VemoGetNVTByName(file, name.c_str(), &entry, &tree);
+    } else {
         uint32_t cpFlag = 0;
         uint8_t* values[3] = {};
         uint16_t size = 0;
-        status = VemoGetCPTByName(file, name, &entry, &tree, &cpFlag, &values[0], &values[1],
-                                  &values[2], &size);
+        status = VemoGetCPTByName(file, name.c_str(), &entry, &tree, &cpFlag, &values[0],
+                                  &values[1], &values[2], &size);
         FreeByteArrays(values);
-        if (tree != nullptr) VemoFreeTypeTree(tree);
-    } else {
-        status = VemoSelectEnumSetByTag(file, name, &entry);
+    }
+    if (tree != nullptr) VemoFreeTypeTree(tree);
+    return status;
+}
+
+// The entry number that the chosen NVT, CPT or enumeration set has; 0 when not found. Type
+// names are taken as the library shows them ("SNVTtemp") or as stored ("temp").
+uint32_t ChosenTypeEntry(ShowJob& job, FileInfoHandle file, const EntryChoice& choice) {
+    if (choice.number) return *choice.number;
+    uint16_t entry = 0;
+    VemoStatus status = FindTypeEntry(file, choice.kind, choice.text, entry);
+    if (status != VEMO_OK && choice.kind != EntryChoice::kEnum) {
+        uint32_t userSet = 0, infoA = 0, infoB = 0;
+        char texts[3][260];
+        uint16_t lengths[3] = {260, 260, 260};
+        uint8_t byteA = 0, byteB = 0;
+        VemoGetFileHdrInfo(file, &userSet, texts[0], &lengths[0], texts[1], &lengths[1], texts[2],
+                           &lengths[2], &byteA, &infoA, &byteB, &infoB);
+        const std::string prefix = std::string(userSet != 0 ? "U" : "S") +
+                                   (choice.kind == EntryChoice::kNvt ? "NVT" : "CPT");
+        if (FindTypeEntry(file, choice.kind, prefix + choice.text, entry) == VEMO_OK)
+            status = VEMO_OK;
     }
     if (status != VEMO_OK) {
         job.Fail(choice.text, status);
