@@ -17,8 +17,12 @@ using namespace vemo_writer;
 constexpr std::array<uint8_t, 8> kDevice = {0x80, 0x01, 0x2A, 0x10, 0x20, 0x30, 0x40, 0x01};
 
 void FillHeader(HeaderFields& header) {
-    header.versionText = "\r\nVersion text, Gr\xFC\xDF" "e.\r\n\x1A";
-    header.creatorText = "Cr\xE9" "ateur";
+    header.versionText =
+        "\r\nVersion text, Gr\xFC\xDF"
+        "e.\r\n\x1A";
+    header.creatorText =
+        "Cr\xE9"
+        "ateur";
     header.descriptionText = "A file of every field";
     header.infoByteA = 7;
     header.infoValueA = 0x123456;
@@ -65,9 +69,8 @@ Bytes TypeFileAt(uint8_t v) {
     every.obsolete = v >= 3 ? 1 : 0;
     content.nvts.push_back(every);
     content.nvts.push_back(std::nullopt);
-    StoredTypeRecord quad(TypeDefinition(v)
-                              .Scalar("quad", VEMO_TYPE_UNSIGNED_QUAD, Bounds(0, 4000000000.0))
-                              .Data());
+    StoredTypeRecord quad(
+        TypeDefinition(v).Scalar("quad", VEMO_TYPE_UNSIGNED_QUAD, Bounds(0, 4000000000.0)).Data());
     quad.entryNumber = 9;
     quad.inNameIndex = v < 4;
     content.nvts.push_back(quad);
@@ -77,8 +80,8 @@ Bytes TypeFileAt(uint8_t v) {
         TypeDefinition(v).Scalar("limit", VEMO_TYPE_UNSIGNED_LONG, Bounds(0, 6000)).Data(),
         CptValueBlock(0x83, {{0x00, 0x01}, {0x17, 0x70}, {0x00, 0x02}})));
     content.cpts.push_back(std::nullopt);
-    content.enumSets.push_back(StoredEnumSet(
-        "mode_t", "Mode_T.htm", {{0, "OFF"}, {1, "ON", 4, 0x010203}, {255, "NUL"}}));
+    content.enumSets.push_back(
+        StoredEnumSet("mode_t", "Mode_T.htm", {{0, "OFF"}, {1, "ON", 4, 0x010203}, {255, "NUL"}}));
     content.enumSets.push_back(std::nullopt);
     StoredEnumSet hidden("hidden_t", "hidden.htm", {{3, "THREE"}});
     hidden.setNumber = 7;
@@ -151,8 +154,13 @@ Bytes LanguageFileAt(uint8_t v) {
     file.programId = kDevice;
     file.scope = 3;
     file.extraField = v >= 3 ? 0x00ABCD : 0;
-    file.strings = {Text("Temperatur"), EmptyString(), Text("Bel\xFC" "ftung"), Text("", 0),
-                    Text("Wide", 2), EmptyString()};
+    file.strings = {Text("Temperatur"),
+                    EmptyString(),
+                    Text("Bel\xFC"
+                         "ftung"),
+                    Text("", 0),
+                    Text("Wide", 2),
+                    EmptyString()};
     FileImage image = LanguageImage(file);
     FillHeader(image.Header());
     return image.Build();
@@ -197,7 +205,8 @@ std::string FormatFileText() {
 }
 
 std::string LanguageTableText() {
-    return vemo_writer::LanguageTableText({{"enu", 3, 0x656E7500, 0x409}, {"deu", 4, 0x64657500, 0x407}});
+    return vemo_writer::LanguageTableText(
+        {{"enu", 3, 0x656E7500, 0x409}, {"deu", 4, 0x64657500, 0x407}});
 }
 
 std::string VemoProgram() {

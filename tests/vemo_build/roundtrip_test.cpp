@@ -41,11 +41,13 @@ void ExpectRoundTrip(const std::string& file, const std::string& what, bool pipe
     const std::string json = AsText(vemo_writer::ReadFileBytes(dir.File("d.json")));
     ASSERT_FALSE(nlohmann::json::parse(json, nullptr, false).is_discarded()) << what;
     ProgramRun built =
-        piped ? RunProgram(VemoProgram(), {"build", "-", "-o", dir.File("copy")}, dir.File("d.json"))
-              : RunProgram(VemoProgram(), {"build", dir.File("d.json"), "-o", dir.File("copy")});
+        piped
+            ? RunProgram(VemoProgram(), {"build", "-", "-o", dir.File("copy")}, dir.File("d.json"))
+            : RunProgram(VemoProgram(), {"build", dir.File("d.json"), "-o", dir.File("copy")});
     ASSERT_EQ(built.exitStatus, 0) << what << ": " << built.err;
     EXPECT_EQ(vemo_writer::ReadFileBytes(dir.File("copy")), vemo_writer::ReadFileBytes(file))
-        << what << "\n" << json;
+        << what << "\n"
+        << json;
 }
 
 TEST(VemoRoundTrip, EveryBinaryKindAtEveryFormatVersion) {
@@ -58,7 +60,8 @@ TEST(VemoRoundTrip, EveryBinaryKindAtEveryFormatVersion) {
         uint8_t lowest = 0, highest = 0;
         ASSERT_EQ(VemoSupportedFormats(made.kind, &lowest, &highest), VEMO_OK);
         for (uint8_t v = lowest; v <= highest; ++v) {
-            const std::string what = std::string(made.name) + " at format version " + std::to_string(v);
+            const std::string what =
+                std::string(made.name) + " at format version " + std::to_string(v);
             const std::string file = dir.File(std::string(made.name) + std::to_string(v) + ".bin");
             ASSERT_TRUE(vemo_writer::WriteFileBytes(file, made.make(v)));
             ExpectRoundTrip(file, what, v == highest);
@@ -69,7 +72,8 @@ TEST(VemoRoundTrip, EveryBinaryKindAtEveryFormatVersion) {
 TEST(VemoRoundTrip, FormatFilesAndLanguageTables) {
     TempDir dir;
     ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("device.fmt"), AsBytes(FormatFileText())));
-    ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("tessel32.inf"), AsBytes(LanguageTableText())));
+    ASSERT_TRUE(
+        vemo_writer::WriteFileBytes(dir.File("tessel32.inf"), AsBytes(LanguageTableText())));
     ExpectRoundTrip(dir.File("device.fmt"), "format file");
     ExpectRoundTrip(dir.File("tessel32.inf"), "language table");
     // A table as its lines, so a description can be edited line by line.
@@ -80,8 +84,9 @@ TEST(VemoRoundTrip, FormatFilesAndLanguageTables) {
 }
 
 TEST(VemoRoundTrip, EverySample) {
-    const char* const samples[] = {"STANDARD.TYP", "STANDARD.FPT", "STANDARD.ENU", "STANDARD.DEU",
-                                   "tessel32.inf", "user/ZONECTRL.TYP", "user/ZONECTRL.FMT"};
+    const char* const samples[] = {"STANDARD.TYP",     "STANDARD.FPT", "STANDARD.ENU",
+                                   "STANDARD.DEU",     "tessel32.inf", "user/ZONECTRL.TYP",
+                                   "user/ZONECTRL.FMT"};
     for (const char* sample : samples) ExpectRoundTrip(SamplesDirectory() + "/" + sample, sample);
 }
 

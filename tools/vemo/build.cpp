@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "arguments.h"
 #include "commands.h"
 #include "description.h"
 #include "exit_status.h"
 #include "output.h"
 #include "report.h"
-#include "arguments.h"
 
 namespace vemo {
 
@@ -57,7 +57,8 @@ int RunBuild(const BuildOptions& options) {
         ReportError(input.Name(), UnreadableReason(input.Path(), PathUse::kFile));
         return kExitFailure;
     }
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
     vemo_writer::Bytes bytes;
     try {
         const auto json = nlohmann::ordered_json::parse(text);
@@ -85,11 +86,12 @@ int RunBuild(const BuildOptions& options) {
 
 void AddBuildCommand(CLI::App& app, Action& action) {
     auto options = std::make_shared<BuildOptions>();
-    CLI::App* command = AddCommand(
-        app, action, "build",
-        "Build a resource file from its description (the JSON of `vemo show --json`)",
-        [options] { return RunBuild(*options); });
-    command->add_option("DESCRIPTION", options->description, "The description; - reads standard input")
+    CLI::App* command =
+        AddCommand(app, action, "build",
+                   "Build a resource file from its description (the JSON of `vemo show --json`)",
+                   [options] { return RunBuild(*options); });
+    command
+        ->add_option("DESCRIPTION", options->description, "The description; - reads standard input")
         ->required();
     command->add_option("-o,--output", options->output,
                         "The file to write (default: standard output)");

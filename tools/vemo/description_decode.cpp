@@ -182,7 +182,8 @@ template <typename T, typename Read>
 std::vector<std::optional<T>> ReadRecords(const std::vector<uint32_t>& offsets, Read read) {
     std::vector<std::optional<T>> records;
     for (size_t i = 0; i < offsets.size(); ++i)
-        records.push_back(offsets[i] == 0 ? std::optional<T>() : std::optional<T>(read(offsets[i], i + 1)));
+        records.push_back(offsets[i] == 0 ? std::optional<T>()
+                                          : std::optional<T>(read(offsets[i], i + 1)));
     return records;
 }
 
@@ -224,8 +225,9 @@ void DecodeTypeFile(const Bytes& bytes, Description& d) {
     };
     c.nvts = ReadRecords<StoredTypeRecord>(tables[0], readType);
     c.cpts = ReadRecords<StoredTypeRecord>(tables[2], readType);
-    c.enumSets = ReadRecords<StoredEnumSet>(
-        tables[4], [&](uint32_t offset, size_t entry) { return ReadEnumSet(bytes, offset, version, entry); });
+    c.enumSets = ReadRecords<StoredEnumSet>(tables[4], [&](uint32_t offset, size_t entry) {
+        return ReadEnumSet(bytes, offset, version, entry);
+    });
 
     // The writer orders the NVT name index by the stored names, or reversed when told to.
     if (tables[1].size() >= 2) {
@@ -233,8 +235,9 @@ void DecodeTypeFile(const Bytes& bytes, Description& d) {
         for (size_t i = 0; i < c.nvts.size(); ++i) {
             if (!c.nvts[i] || c.nvts[i]->definition.empty()) continue;
             const Bytes& definition = c.nvts[i]->definition;
-            const std::string name(definition.begin() + 1,
-                                   definition.begin() + 1 + std::min<size_t>(definition[0], definition.size() - 1));
+            const std::string name(
+                definition.begin() + 1,
+                definition.begin() + 1 + std::min<size_t>(definition[0], definition.size() - 1));
             if (tables[0][i] == tables[1].front()) first = name;
             if (tables[0][i] == tables[1].back()) last = name;
         }
@@ -272,7 +275,8 @@ void ReadValues(Reader& in, uint32_t length, uint8_t flags, const std::array<uin
 void CheckRecordLength(Reader& in, size_t start) {
     Reader length(in);
     length.Seek(start);
-    if (length.U16() != in.At() - start - 2) Reader::Fail(start, "a member length the writer would not store");
+    if (length.U16() != in.At() - start - 2)
+        Reader::Fail(start, "a member length the writer would not store");
 }
 
 FptNvMember ReadNvMember(Reader& in, uint8_t version) {
@@ -333,8 +337,10 @@ FptProfile ReadProfile(const Bytes& bytes, uint32_t offset, uint8_t version, siz
     profile.nvCount2 = counts[1];
     profile.cpCount2 = counts[3];
     profile.tailByte = in.U8();
-    for (int i = 0; i < counts[0] + counts[1]; ++i) profile.nvMembers.push_back(ReadNvMember(in, version));
-    for (int i = 0; i < counts[2] + counts[3]; ++i) profile.cpMembers.push_back(ReadCpMember(in, version));
+    for (int i = 0; i < counts[0] + counts[1]; ++i)
+        profile.nvMembers.push_back(ReadNvMember(in, version));
+    for (int i = 0; i < counts[2] + counts[3]; ++i)
+        profile.cpMembers.push_back(ReadCpMember(in, version));
     if (profile.nvMembers.size() > 255 || profile.cpMembers.size() > 255)
         Reader::Fail(offset, "member counts beyond 255");
     return profile;
@@ -520,7 +526,8 @@ const char* DescribedKindName(DescribedKind kind) {
 
 Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
     Description d;
-    const std::string magic = bytes.size() >= 4 ? std::string(bytes.begin(), bytes.begin() + 4) : "";
+    const std::string magic =
+        bytes.size() >= 4 ? std::string(bytes.begin(), bytes.begin() + 4) : "";
     const std::string set = magic.substr(0, 1);
     const std::string kind = magic.size() == 4 ? magic.substr(1) : "";
     if ((set == "S" || set == "U") && kind == "CAT") {

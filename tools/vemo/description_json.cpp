@@ -115,7 +115,8 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
             const size_t size = (rest.size() - 1) / arrays;
             Json values = Json::array();
             for (size_t i = 0; i < arrays; ++i)
-                values.push_back(HexText(Bytes(rest.begin() + 1 + i * size, rest.begin() + 1 + (i + 1) * size)));
+                values.push_back(
+                    HexText(Bytes(rest.begin() + 1 + i * size, rest.begin() + 1 + (i + 1) * size)));
             j["cpValues"] = {{"flags", flags}, {"values", values}};
         } else {
             j["afterDefinition"] = HexText(rest);
@@ -167,9 +168,11 @@ Json InfoPairsJson(const FptInfoPairs& info) {
 }
 
 template <size_t N>
-Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags, const std::array<uint8_t, N>& bits) {
+Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags,
+                const std::array<uint8_t, N>& bits) {
     Json list = Json::array();
-    for (size_t i = 0; i < N; ++i) list.push_back(flags & bits[i] ? Json(HexText(values[i])) : Json());
+    for (size_t i = 0; i < N; ++i)
+        list.push_back(flags & bits[i] ? Json(HexText(values[i])) : Json());
     return list;
 }
 
@@ -200,7 +203,8 @@ Json CpMemberJson(const FptCpMember& m, uint8_t version) {
     j["memberByte"] = m.memberByte;
     j["valueFlags"] = m.valueFlags;
     j["valueLength"] = m.valueLength;
-    if (m.valueLength != 0) j["values"] = ValuesJson(m.values, m.valueFlags, {0x04, 0x02, 0x01, 0x08});
+    if (m.valueLength != 0)
+        j["values"] = ValuesJson(m.values, m.valueFlags, {0x04, 0x02, 0x01, 0x08});
     return j;
 }
 
@@ -329,7 +333,8 @@ std::array<uint16_t, 7> Words(const Json& object, const char* key, const std::st
     if (!Has(object, key)) return words;
     const Json& list = ArrayAt(object.at(key), at);
     if (list.size() != 7) throw DescriptionError(at, "expected 7 numbers");
-    for (size_t i = 0; i < 7; ++i) words[i] = static_cast<uint16_t>(UnsignedValue(list[i], ItemPath(at, i), 0xFFFF));
+    for (size_t i = 0; i < 7; ++i)
+        words[i] = static_cast<uint16_t>(UnsignedValue(list[i], ItemPath(at, i), 0xFFFF));
     return words;
 }
 
@@ -338,7 +343,8 @@ void StampFromText(const Json& header, const std::string& path, HeaderFields& h)
     const std::string text = TextField(header, "timeStamp", path, "2024-01-01 00:00:00");
     unsigned y, mo, d, hh, mm, ss;
     char end;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &hh, &mm, &ss, &end) != 6)
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
+        6)
         throw DescriptionError(at, "expected \"YYYY-MM-DD hh:mm:ss\"");
     if (mo > 12 || d > 31 || hh > 23 || mm > 59 || ss > 59)
         throw DescriptionError(at, "not a time of day and date");
@@ -353,9 +359,10 @@ void StampFromText(const Json& header, const std::string& path, HeaderFields& h)
 HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
     const std::string path = "header";
     const Json& j = ObjectAt(Required(root, "header", ""), path);
-    OnlyKnownFields(j, path, {"formatVersion", "formatRevision", "set", "magic", "versionText",
-                              "creatorText", "descriptionText", "info", "dataVersion", "timeStamp",
-                              "programId", "scope"});
+    OnlyKnownFields(
+        j, path,
+        {"formatVersion", "formatRevision", "set", "magic", "versionText", "creatorText",
+         "descriptionText", "info", "dataVersion", "timeStamp", "programId", "scope"});
     HeaderFields h;
     h.formatVersion = static_cast<uint8_t>(UnsignedField(j, "formatVersion", path, 255));
     uint8_t lowest = 0, highest = 0;
@@ -372,9 +379,11 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
     h.userSet = set == "user";
     if (Has(j, "magic")) {
         h.magic = TextField(j, "magic", path);
-        if (h.magic.size() != 4) throw DescriptionError(FieldPath(path, "magic"), "expected 4 characters");
+        if (h.magic.size() != 4)
+            throw DescriptionError(FieldPath(path, "magic"), "expected 4 characters");
     }
-    const std::pair<const char*, size_t> texts[] = {{"versionText", 252}, {"creatorText", 256}, {"descriptionText", 256}};
+    const std::pair<const char*, size_t> texts[] = {
+        {"versionText", 252}, {"creatorText", 256}, {"descriptionText", 256}};
     std::string* fields[] = {&h.versionText, &h.creatorText, &h.descriptionText};
     for (size_t i = 0; i < 3; ++i) {
         *fields[i] = TextField(j, texts[i].first, path, "");
@@ -413,12 +422,15 @@ std::vector<std::optional<T>> EntriesFromJson(const Json& root, const char* key,
     if (list.size() > 0xFFFF) throw DescriptionError(key, "more than 65535 entries");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = ItemPath(key, i);
-        entries.push_back(list[i].is_null() ? std::nullopt : std::optional<T>(fromJson(ObjectAt(list[i], path), path)));
+        entries.push_back(list[i].is_null()
+                              ? std::nullopt
+                              : std::optional<T>(fromJson(ObjectAt(list[i], path), path)));
     }
     return entries;
 }
 
-StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version, bool cpt) {
+StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version,
+                                    bool cpt) {
     Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
                                             : DefinitionFromJson(j, version, path);
     Bytes after;
@@ -431,7 +443,8 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
         const Json& list = ArrayAt(Required(values, "values", at), listAt);
         const size_t arrays = 1 + std::popcount(static_cast<unsigned>(flags & 0x0B));
         if (list.size() != arrays)
-            throw DescriptionError(listAt, "expected " + std::to_string(arrays) + " value arrays for these flags");
+            throw DescriptionError(
+                listAt, "expected " + std::to_string(arrays) + " value arrays for these flags");
         std::vector<Bytes> parts;
         for (size_t i = 0; i < list.size(); ++i) {
             parts.push_back(HexBytes(TextValue(list[i], ItemPath(listAt, i)), ItemPath(listAt, i)));
@@ -483,8 +496,12 @@ void TypeBodyFromJson(const Json& j, Description& d) {
     c.infoWords2 = Words(j, "infoWords2", "");
     c.unsortedNameIndex = BoolField(j, "unsortedNameIndex", "", false);
     const uint8_t v = c.formatVersion;
-    c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [v](const Json& e, const std::string& p) { return TypeRecordFromJson(e, p, v, false); });
-    c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [v](const Json& e, const std::string& p) { return TypeRecordFromJson(e, p, v, true); });
+    c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [v](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, false);
+    });
+    c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [v](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, true);
+    });
     c.enumSets = EntriesFromJson<StoredEnumSet>(j, "enumSets", EnumSetFromJson);
 }
 
@@ -509,17 +526,21 @@ void ValuesFromJson(const Json& j, const std::string& path, uint32_t length, uin
     for (size_t i = 0; i < N; ++i) {
         const std::string ip = ItemPath(at, i);
         if (!(flags & bits[i])) {
-            if (!list[i].is_null()) throw DescriptionError(ip, "not stored with these flags (null expected)");
+            if (!list[i].is_null())
+                throw DescriptionError(ip, "not stored with these flags (null expected)");
             continue;
         }
         values[i] = HexBytes(TextValue(list[i], ip), ip);
         if (values[i].size() != length)
-            throw DescriptionError(ip, "expected " + std::to_string(length) + " bytes (valueLength)");
+            throw DescriptionError(ip,
+                                   "expected " + std::to_string(length) + " bytes (valueLength)");
     }
 }
 
 FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path, {"name", "memberNumber", "leadByte", "info", "attributeByte", "attributeValue", "memberFlags", "valueLength", "values"});
+    OnlyKnownFields(j, path,
+                    {"name", "memberNumber", "leadByte", "info", "attributeByte", "attributeValue",
+                     "memberFlags", "valueLength", "values"});
     FptNvMember m;
     m.name = TextField(j, "name", path);
     m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
@@ -529,12 +550,16 @@ FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
     m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attributeValue", path, 0xFFFF, 0));
     m.memberFlags = static_cast<uint8_t>(UnsignedField(j, "memberFlags", path, 255, 0));
     m.valueLength = static_cast<uint8_t>(UnsignedField(j, "valueLength", path, 255, 0));
-    ValuesFromJson(j, path, m.valueLength, m.memberFlags, std::array<uint8_t, 3>{0x02, 0x01, 0x04}, m.values);
+    ValuesFromJson(j, path, m.valueLength, m.memberFlags, std::array<uint8_t, 3>{0x02, 0x01, 0x04},
+                   m.values);
     return m;
 }
 
 FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path, {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info", "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength", "values"});
+    OnlyKnownFields(
+        j, path,
+        {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info",
+         "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength", "values"});
     FptCpMember m;
     m.name = TextField(j, "name", path);
     m.attributeWord = static_cast<uint16_t>(UnsignedField(j, "attributeWord", path, 0xFFFF, 0));
@@ -551,16 +576,20 @@ FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
     m.memberByte = static_cast<uint8_t>(UnsignedField(j, "memberByte", path, 255, 0));
     m.valueFlags = static_cast<uint8_t>(UnsignedField(j, "valueFlags", path, 255, 0));
     m.valueLength = static_cast<uint16_t>(UnsignedField(j, "valueLength", path, 0xFFFF, 0));
-    ValuesFromJson(j, path, m.valueLength, m.valueFlags, std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, m.values);
+    ValuesFromJson(j, path, m.valueLength, m.valueFlags,
+                   std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, m.values);
     return m;
 }
 
 FptProfile ProfileFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path, {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2", "cpCount2", "tailByte", "indexed", "nvMembers", "cpMembers"});
+    OnlyKnownFields(j, path,
+                    {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2",
+                     "cpCount2", "tailByte", "indexed", "nvMembers", "cpMembers"});
     FptProfile p;
     p.name = TextField(j, "name", path);
     p.key = static_cast<uint16_t>(UnsignedField(j, "key", path, 0xFFFF));
-    if (Has(j, "entryNumber")) p.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF));
+    if (Has(j, "entryNumber"))
+        p.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF));
     p.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
     p.inherit = static_cast<uint8_t>(UnsignedField(j, "inherit", path, 255, 0));
     p.info = InfoPairsFromJson(j, path);
@@ -614,12 +643,14 @@ void LanguageBodyFromJson(const Json& j, Description& d) {
             s = EmptyString();
         } else if (list[i].is_object()) {
             OnlyKnownFields(list[i], path, {"text", "textForm"});
-            s = Text(TextField(list[i], "text", path), static_cast<uint8_t>(UnsignedField(list[i], "textForm", path, 255, 0)));
+            s = Text(TextField(list[i], "text", path),
+                     static_cast<uint8_t>(UnsignedField(list[i], "textForm", path, 255, 0)));
         } else {
             s = Text(TextValue(list[i], path));
         }
         if (s.text.size() > 0xFFFF - 4) throw DescriptionError(path, "longer than 65531 bytes");
-        if (s.text.find('\0') != std::string::npos) throw DescriptionError(path, "holds a NUL character");
+        if (s.text.find('\0') != std::string::npos)
+            throw DescriptionError(path, "holds a NUL character");
         l.strings.push_back(std::move(s));
     }
 }
@@ -631,12 +662,15 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
     c.freeSpace = UnsignedField(j, "freeSpace", "", 0xFFFFFF, 0);
     c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", 0xFFFFFF, 0);
     const Json& dirs = ArrayAt(Required(j, "directories", ""), "directories");
-    for (size_t i = 0; i < dirs.size(); ++i) c.directories.push_back(TextValue(dirs[i], ItemPath("directories", i)));
+    for (size_t i = 0; i < dirs.size(); ++i)
+        c.directories.push_back(TextValue(dirs[i], ItemPath("directories", i)));
     const Json& files = ArrayAt(Required(j, "files", ""), "files");
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string path = ItemPath("files", i);
         const Json& f = ObjectAt(files[i], path);
-        OnlyKnownFields(f, path, {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale", "path"});
+        OnlyKnownFields(
+            f, path,
+            {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale", "path"});
         CatalogFileEntry entry;
         const Json& kind = Required(f, "kind", path);
         bool known = false;
@@ -646,7 +680,8 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
                 known = true;
             }
         }
-        if (!known) entry.kind = static_cast<uint8_t>(UnsignedValue(kind, FieldPath(path, "kind"), 255));
+        if (!known)
+            entry.kind = static_cast<uint8_t>(UnsignedValue(kind, FieldPath(path, "kind"), 255));
         entry.scope = static_cast<uint8_t>(UnsignedField(f, "scope", path, 255));
         entry.programIdTemplate = Id8(f, "programIdTemplate", path);
         entry.directoryNumber = static_cast<uint16_t>(UnsignedField(f, "directory", path, 0xFFFF));
@@ -663,11 +698,13 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
 
 DescribedKind KindFromJson(const Json& j) {
     const Json& kind = Required(j, "kind", "");
-    for (DescribedKind k : {DescribedKind::kCatalog, DescribedKind::kLanguage, DescribedKind::kType,
-                            DescribedKind::kFpt, DescribedKind::kFormat, DescribedKind::kLanguageTable}) {
+    for (DescribedKind k :
+         {DescribedKind::kCatalog, DescribedKind::kLanguage, DescribedKind::kType,
+          DescribedKind::kFpt, DescribedKind::kFormat, DescribedKind::kLanguageTable}) {
         if (kind.is_string() && kind.get<std::string>() == DescribedKindName(k)) return k;
     }
-    throw DescriptionError("kind", "expected catalog, language, type, fpt, format or languageTable");
+    throw DescriptionError("kind",
+                           "expected catalog, language, type, fpt, format or languageTable");
 }
 
 void TextFromJson(const Json& j, Description& d) {
@@ -687,7 +724,8 @@ void TextFromJson(const Json& j, Description& d) {
         l.extension = TextField(line, "extension", path);
         if (l.extension.empty() || l.extension.find_first_of(" \t\r\n") != std::string::npos)
             throw DescriptionError(FieldPath(path, "extension"), "empty or holds blanks");
-        l.nameIndex = static_cast<int32_t>(IntegerValue(Required(line, "nameIndex", path), FieldPath(path, "nameIndex"), INT32_MIN, INT32_MAX));
+        l.nameIndex = static_cast<int32_t>(IntegerValue(
+            Required(line, "nameIndex", path), FieldPath(path, "nameIndex"), INT32_MIN, INT32_MAX));
         l.locale = UnsignedField(line, "locale", path, 0xFFFFFFFF);
         l.msLocaleId = UnsignedField(line, "msLocaleId", path, 0xFFFFFFFF, 0);
         d.languageLines.push_back(std::move(l));
@@ -700,9 +738,11 @@ Description DescriptionFromJson(const Json& j) {
     ObjectAt(j, "(the description)");
     const Json& version = Required(j, "version", "");
     if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
-        throw DescriptionError("version", "this vemo reads version " + std::to_string(kDescriptionVersion));
+        throw DescriptionError("version",
+                               "this vemo reads version " + std::to_string(kDescriptionVersion));
     if (Has(j, "descriptions"))
-        throw DescriptionError("descriptions", "the descriptions of several files; build one at a time");
+        throw DescriptionError("descriptions",
+                               "the descriptions of several files; build one at a time");
     Description d;
     d.kind = KindFromJson(j);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
@@ -712,19 +752,26 @@ Description DescriptionFromJson(const Json& j) {
     d.header = HeaderFromJson(j, d.kind);
     switch (d.kind) {
         case DescribedKind::kType:
-            OnlyKnownFields(j, "", {"version", "kind", "header", "infoWords1", "infoWords2", "unsortedNameIndex", "nvts", "cpts", "enumSets"});
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "infoWords1", "infoWords2",
+                             "unsortedNameIndex", "nvts", "cpts", "enumSets"});
             TypeBodyFromJson(j, d);
             break;
         case DescribedKind::kFpt:
-            OnlyKnownFields(j, "", {"version", "kind", "header", "infoWords1", "infoWords2", "reverseIndexes", "profiles"});
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "infoWords1", "infoWords2",
+                             "reverseIndexes", "profiles"});
             FptBodyFromJson(j, d);
             break;
         case DescribedKind::kLanguage:
-            OnlyKnownFields(j, "", {"version", "kind", "header", "locale", "extraField", "strings"});
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "locale", "extraField", "strings"});
             LanguageBodyFromJson(j, d);
             break;
         default:
-            OnlyKnownFields(j, "", {"version", "kind", "header", "stale", "freeSpace", "unreferencedBytes", "directories", "files"});
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "stale", "freeSpace", "unreferencedBytes",
+                             "directories", "files"});
             CatalogBodyFromJson(j, d);
             break;
     }

@@ -24,11 +24,23 @@ using vemo_writer::TypeDefinition;
 
 constexpr int kMaxDepth = 64;  // deeper stored trees are kept as their bytes
 
-const char* const kTypeNames[] = {
-    "",          "signed char",       "unsigned char",   "signed short int", "unsigned short int",
-    "signed long int", "unsigned long int", "enum",    "array",            "struct",
-    "union",     "bitfield",          "float",           "signed quad int",  "reference",
-    "unsigned quad int", "double float"};
+const char* const kTypeNames[] = {"",
+                                  "signed char",
+                                  "unsigned char",
+                                  "signed short int",
+                                  "unsigned short int",
+                                  "signed long int",
+                                  "unsigned long int",
+                                  "enum",
+                                  "array",
+                                  "struct",
+                                  "union",
+                                  "bitfield",
+                                  "float",
+                                  "signed quad int",
+                                  "reference",
+                                  "unsigned quad int",
+                                  "double float"};
 constexpr uint8_t kLastCode = 16;
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {
@@ -104,8 +116,8 @@ class DefinitionReader {
         if (code == 0 || code > kLastCode) throw DescriptionError("", "unknown type code");
         node["type"] = kTypeNames[code];
         if (info.byte1 || info.value1 || info.byte2 || info.value2 || info.byte3 || info.value3) {
-            node["info"] = {info.byte1, info.value1, info.byte2, info.value2, info.byte3,
-                            info.value3};
+            node["info"] = {info.byte1,  info.value1, info.byte2,
+                            info.value2, info.byte3,  info.value3};
         }
         TypePart(node, code, depth);
     }
@@ -230,13 +242,14 @@ class DefinitionReader {
 
 // The fields of an NVT or CPT entry that stand beside its root node.
 bool IsRecordField(const std::string& key) {
-    return key == "obsolete" || key == "entryNumber" || key == "inNameIndex" ||
-           key == "cpValues" || key == "afterDefinition";
+    return key == "obsolete" || key == "entryNumber" || key == "inNameIndex" || key == "cpValues" ||
+           key == "afterDefinition";
 }
 
 class DefinitionWriter {
   public:
-    explicit DefinitionWriter(uint8_t formatVersion) : version_(formatVersion), out_(formatVersion) {}
+    explicit DefinitionWriter(uint8_t formatVersion)
+        : version_(formatVersion), out_(formatVersion) {}
 
     void Node(const DescJson& node, const std::string& path, bool named, int depth) {
         ObjectAt(node, path);
@@ -250,8 +263,10 @@ class DefinitionWriter {
             case VEMO_TYPE_STRUCT:
             case VEMO_TYPE_UNION: {
                 Known(node, path, {"fields"});
-                const DescJson& fields = ArrayAt(Required(node, "fields", path), FieldPath(path, "fields"));
-                if (fields.size() > 0xFFFF) throw DescriptionError(FieldPath(path, "fields"), "more than 65535");
+                const DescJson& fields =
+                    ArrayAt(Required(node, "fields", path), FieldPath(path, "fields"));
+                if (fields.size() > 0xFFFF)
+                    throw DescriptionError(FieldPath(path, "fields"), "more than 65535");
                 const auto count = static_cast<uint16_t>(fields.size());
                 if (code == VEMO_TYPE_STRUCT) {
                     out_.Struct(name, count, info);
@@ -272,15 +287,18 @@ class DefinitionWriter {
             case VEMO_TYPE_REFERENCE: {
                 Known(node, path, {"scope", "index", "size"});
                 const auto scope = static_cast<uint8_t>(UnsignedField(node, "scope", path, 255));
-                const auto index = static_cast<uint16_t>(UnsignedField(node, "index", path, 0xFFFF));
+                const auto index =
+                    static_cast<uint16_t>(UnsignedField(node, "index", path, 0xFFFF));
                 const auto size = static_cast<uint8_t>(UnsignedField(node, "size", path, 255));
                 out_.Reference(name, scope, index, size, info);
                 return;
             }
             case VEMO_TYPE_ENUM: {
                 Known(node, path, {"enumByte", "enumWord", kRange});
-                const auto enumByte = static_cast<uint8_t>(UnsignedField(node, "enumByte", path, 255));
-                const auto enumWord = static_cast<uint16_t>(UnsignedField(node, "enumWord", path, 0xFFFF));
+                const auto enumByte =
+                    static_cast<uint8_t>(UnsignedField(node, "enumByte", path, 255));
+                const auto enumWord =
+                    static_cast<uint16_t>(UnsignedField(node, "enumWord", path, 0xFFFF));
                 out_.Enum(name, enumByte, enumWord, RangeOf(node, path, code, false), info);
                 return;
             }
@@ -289,7 +307,8 @@ class DefinitionWriter {
                 const bool isSigned = BoolField(node, "signed", path, false);
                 const auto offset = static_cast<uint8_t>(UnsignedField(node, "bitOffset", path, 7));
                 const auto width = static_cast<uint8_t>(UnsignedField(node, "width", path, 15));
-                out_.Bitfield(name, isSigned, offset, width, RangeOf(node, path, code, isSigned), info);
+                out_.Bitfield(name, isSigned, offset, width, RangeOf(node, path, code, isSigned),
+                              info);
                 return;
             }
             default:
@@ -307,8 +326,8 @@ class DefinitionWriter {
     void Known(const DescJson& node, const std::string& path,
                std::initializer_list<const char*> own) {
         for (const auto& [key, value] : node.items()) {
-            bool known = key == "name" || key == "type" || key == "info" ||
-                         (root_ && IsRecordField(key));
+            bool known =
+                key == "name" || key == "type" || key == "info" || (root_ && IsRecordField(key));
             for (const char* field : own) {
                 if (field == kRange) {
                     known = known || key == "rangeFlags" || key == "min" || key == "max" ||
@@ -339,9 +358,11 @@ class DefinitionWriter {
         if (!Has(node, "info")) return {};
         const std::string at = FieldPath(path, "info");
         const DescJson& info = ArrayAt(node.at("info"), at);
-        if (info.size() != 6) throw DescriptionError(at, "expected 6 numbers: byte, value, byte, value, byte, value");
+        if (info.size() != 6)
+            throw DescriptionError(at, "expected 6 numbers: byte, value, byte, value, byte, value");
         uint32_t v[6];
-        for (size_t i = 0; i < 6; ++i) v[i] = UnsignedValue(info[i], ItemPath(at, i), i % 2 ? 0xFFFFFF : 0xFF);
+        for (size_t i = 0; i < 6; ++i)
+            v[i] = UnsignedValue(info[i], ItemPath(at, i), i % 2 ? 0xFFFFFF : 0xFF);
         return NodeInfo(static_cast<uint8_t>(v[0]), v[1], static_cast<uint8_t>(v[2]), v[3],
                         static_cast<uint8_t>(v[4]), v[5]);
     }
@@ -389,13 +410,15 @@ class DefinitionWriter {
     static void Factors(const DescJson& node, const std::string& path, StoredRange& range) {
         const std::string at = FieldPath(path, "factors");
         if (!Has(node, "factors")) {
-            if (range.flags & 0x07) throw DescriptionError(at, "missing (rangeFlags announce factors)");
+            if (range.flags & 0x07)
+                throw DescriptionError(at, "missing (rangeFlags announce factors)");
             return;
         }
         const DescJson& factors = ArrayAt(node.at("factors"), at);
         if (factors.size() != 3) throw DescriptionError(at, "expected 3 numbers");
         uint16_t f[3];
-        for (size_t i = 0; i < 3; ++i) f[i] = static_cast<uint16_t>(UnsignedValue(factors[i], ItemPath(at, i), 0xFFFF));
+        for (size_t i = 0; i < 3; ++i)
+            f[i] = static_cast<uint16_t>(UnsignedValue(factors[i], ItemPath(at, i), 0xFFFF));
         const uint16_t defaults[3] = {1, 0, 0};
         const uint8_t bits[3] = {0x04, 0x02, 0x01};
         for (size_t i = 0; i < 3; ++i) {

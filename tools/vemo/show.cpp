@@ -96,7 +96,8 @@ bool CheckCrcs(ShowJob& job, const Bytes& bytes, ShownKind kind, std::vector<std
         if (job.Settings().verifyCrc) {
             job.Fail(which + " CRC", VEMO_ERR_CRC);
         } else {
-            job.Warn(which + " CRC fails: " + StatusText(VEMO_ERR_CRC) + " (shown as --no-crc asks)");
+            job.Warn(which + " CRC fails: " + StatusText(VEMO_ERR_CRC) +
+                     " (shown as --no-crc asks)");
         }
     }
     return failed.empty() || !job.Settings().verifyCrc;
@@ -186,7 +187,8 @@ const char* EntryField(EntryChoice::Kind kind) {
 }
 
 bool EntryMatches(const Json& entry, const EntryChoice& choice, size_t number) {
-    if (choice.kind == EntryChoice::kKey) return entry.is_object() && entry["key"] == *choice.number;
+    if (choice.kind == EntryChoice::kKey)
+        return entry.is_object() && entry["key"] == *choice.number;
     if (choice.number) return number == *choice.number;
     if (!entry.is_object()) return false;
     const char* field = choice.kind == EntryChoice::kEnum ? "tag" : "name";
@@ -202,7 +204,8 @@ Json ChosenEntry(ShowJob& job, const Json& description) {
     const EntryChoice& choice = job.Settings().entry;
     const char* list = EntryList(choice.kind);
     if (!description.contains(list)) {
-        job.Fail(std::string("a ") + description["kind"].get<std::string>() + " file has no " + list);
+        job.Fail(std::string("a ") + description["kind"].get<std::string>() + " file has no " +
+                 list);
         return {};
     }
     const Json& entries = description[list];
@@ -214,11 +217,13 @@ Json ChosenEntry(ShowJob& job, const Json& description) {
         document[EntryField(choice.kind)] = entries[i];
         return document;
     }
-    job.Fail(std::string(EntryField(choice.kind)) + " " + choice.text + ": " + StatusText(VEMO_ERR_NOT_FOUND));
+    job.Fail(std::string(EntryField(choice.kind)) + " " + choice.text + ": " +
+             StatusText(VEMO_ERR_NOT_FOUND));
     return {};
 }
 
-std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes, const std::vector<std::string>& failedCrcs) {
+std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes,
+                                 const std::vector<std::string>& failedCrcs) {
     Description description;
     try {
         description = DecodeDescription(bytes, job.Path());
@@ -244,7 +249,8 @@ int RunShow(const ShowOptions& options) {
     for (size_t i = 0; i < options.files.size(); ++i) {
         InputFile input(options.files[i]);
         ShowJob job(input.Path(), input.Name(), options);
-        std::string reason = input.Error().empty() ? UnreadableReason(input.Path(), PathUse::kFile) : input.Error();
+        std::string reason =
+            input.Error().empty() ? UnreadableReason(input.Path(), PathUse::kFile) : input.Error();
         Bytes bytes;
         if (reason.empty()) {
             bytes = vemo_writer::ReadFileBytes(input.Path());
@@ -263,7 +269,8 @@ int RunShow(const ShowOptions& options) {
         std::vector<std::string> failedCrcs;
         if (CheckCrcs(job, bytes, kind, failedCrcs)) {
             if (options.output.json) {
-                if (auto document = DescribeFile(job, bytes, failedCrcs)) documents.push_back(*document);
+                if (auto document = DescribeFile(job, bytes, failedCrcs))
+                    documents.push_back(*document);
             } else {
                 if (i > 0) OutLine("");
                 ShowText(job, bytes, kind);
@@ -286,8 +293,10 @@ int RunShow(const ShowOptions& options) {
 void ParseEntry(EntryChoice& entry) {
     if (entry.kind == EntryChoice::kNone) return;
     entry.number = ParseNumber(entry.text);
-    if (entry.kind == EntryChoice::kKey && !entry.number) throw UsageError("--key needs a number: " + entry.text);
-    if (entry.kind == EntryChoice::kString && !entry.number) throw UsageError("--string needs a number: " + entry.text);
+    if (entry.kind == EntryChoice::kKey && !entry.number)
+        throw UsageError("--key needs a number: " + entry.text);
+    if (entry.kind == EntryChoice::kString && !entry.number)
+        throw UsageError("--string needs a number: " + entry.text);
     if (entry.number && *entry.number == 0 && entry.kind != EntryChoice::kKey)
         throw UsageError("entries are numbered from 1: " + entry.text);
 }
@@ -297,30 +306,44 @@ void ParseEntry(EntryChoice& entry) {
 void AddShowCommand(CLI::App& app, Action& action) {
     auto options = std::make_shared<ShowOptions>();
     auto choices = std::make_shared<std::array<std::string, 6>>();
-    CLI::App* command = AddCommand(app, action, "show", "Show a resource file, whole or one entry", [options, choices] {
-        const EntryChoice::Kind kinds[6] = {EntryChoice::kNvt, EntryChoice::kCpt, EntryChoice::kEnum,
-                                            EntryChoice::kProfile, EntryChoice::kKey, EntryChoice::kString};
-        for (size_t i = 0; i < 6; ++i) {
-            if (!(*choices)[i].empty()) options->entry = {kinds[i], (*choices)[i], std::nullopt};
-        }
-        ParseEntry(options->entry);
-        return RunShow(*options);
-    });
-    command->add_option("FILE", options->files, "Resource files (type, FPT, language, catalog, format file, language table); - reads standard input")
+    CLI::App* command = AddCommand(
+        app, action, "show", "Show a resource file, whole or one entry", [options, choices] {
+            const EntryChoice::Kind kinds[6] = {EntryChoice::kNvt,  EntryChoice::kCpt,
+                                                EntryChoice::kEnum, EntryChoice::kProfile,
+                                                EntryChoice::kKey,  EntryChoice::kString};
+            for (size_t i = 0; i < 6; ++i) {
+                if (!(*choices)[i].empty())
+                    options->entry = {kinds[i], (*choices)[i], std::nullopt};
+            }
+            ParseEntry(options->entry);
+            return RunShow(*options);
+        });
+    command
+        ->add_option("FILE", options->files,
+                     "Resource files (type, FPT, language, catalog, format file, language table); "
+                     "- reads standard input")
         ->required();
-    CLI::Option* nvt = command->add_option("--nvt", (*choices)[0], "Only this NVT (entry number or name)");
-    CLI::Option* cpt = command->add_option("--cpt", (*choices)[1], "Only this CPT (entry number or name)");
-    CLI::Option* enumSet = command->add_option("--enum", (*choices)[2], "Only this enumeration set (entry number or tag)");
-    CLI::Option* profile = command->add_option("--profile", (*choices)[3], "Only this profile (entry number or name)");
-    CLI::Option* key = command->add_option("--key", (*choices)[4], "Only the profile with this key");
-    CLI::Option* string = command->add_option("--string", (*choices)[5], "Only this string (entry number)");
+    CLI::Option* nvt =
+        command->add_option("--nvt", (*choices)[0], "Only this NVT (entry number or name)");
+    CLI::Option* cpt =
+        command->add_option("--cpt", (*choices)[1], "Only this CPT (entry number or name)");
+    CLI::Option* enumSet = command->add_option("--enum", (*choices)[2],
+                                               "Only this enumeration set (entry number or tag)");
+    CLI::Option* profile =
+        command->add_option("--profile", (*choices)[3], "Only this profile (entry number or name)");
+    CLI::Option* key =
+        command->add_option("--key", (*choices)[4], "Only the profile with this key");
+    CLI::Option* string =
+        command->add_option("--string", (*choices)[5], "Only this string (entry number)");
     std::vector<CLI::Option*> all = {nvt, cpt, enumSet, profile, key, string};
     for (CLI::Option* a : all)
         for (CLI::Option* b : all)
             if (a != b) a->excludes(b);
-    command->add_flag("--expand", options->expandArrays, "Walk every element of an array, not only the first");
-    command->add_flag("--no-crc", [options](int64_t) { options->verifyCrc = false; },
-                      "Show a file whose CRC fails (the failure is still reported)");
+    command->add_flag("--expand", options->expandArrays,
+                      "Walk every element of an array, not only the first");
+    command->add_flag(
+        "--no-crc", [options](int64_t) { options->verifyCrc = false; },
+        "Show a file whose CRC fails (the failure is still reported)");
     AddOutputOptions(*command, options->output);
 }
 

@@ -27,8 +27,8 @@ void PrintCatalogEntry(uint32_t kind, uint32_t index, const CatalogEntry& entry)
     std::string locale = kind == VEMO_FILE_LANGUAGE ? ", locale " + LocaleText(entry.locale) : "";
     Print("    %3" PRIu32 "  %s\n", index, Escaped(entry.path).c_str());
     Print("         template %s, scope %s, version %s, directory %u%s\n",
-                entry.programTemplate.c_str(), ScopeText(entry.scope).c_str(),
-                VersionText(entry.major, entry.minor).c_str(), entry.directory, locale.c_str());
+          entry.programTemplate.c_str(), ScopeText(entry.scope).c_str(),
+          VersionText(entry.major, entry.minor).c_str(), entry.directory, locale.c_str());
 }
 
 void PrintCatalogFiles(ShowJob& job, FileInfoHandle catalog, uint32_t kind, uint16_t count) {

@@ -60,7 +60,8 @@ bool ShowFormatEntry(ShowJob& job, const std::string& directory, bool reportMiss
             job.Fail("not listed in the catalog of " + directory, VEMO_ERR_NOT_FOUND);
         return false;
     }
-    ShowField("catalog entry:", Format("format file %" PRIu32 " of %s", position, directory.c_str()));
+    ShowField("catalog entry:",
+              Format("format file %" PRIu32 " of %s", position, directory.c_str()));
     ShowField("template:", entry.programTemplate);
     ShowField("scope:", ScopeText(entry.scope));
     return true;

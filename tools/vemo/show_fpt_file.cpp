@@ -46,10 +46,10 @@ void DumpNvMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
     }
     if (VemoGetFPTNVMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;
     Print("      NV %" PRIu32 " (number %u): %s, lead %" PRIu32
-                ", attribute %u/%u, flags 0x%02X%s%s\n",
-                member, number, Escaped(name).c_str(), leadByte, attributeByte, attributeValue,
-                flags, InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str(),
-                MemberValues(values, 1, valueLength).c_str());
+          ", attribute %u/%u, flags 0x%02X%s%s\n",
+          member, number, Escaped(name).c_str(), leadByte, attributeByte, attributeValue, flags,
+          InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str(),
+          MemberValues(values, 1, valueLength).c_str());
 }
 
 void DumpCpMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t member) {
@@ -74,11 +74,11 @@ void DumpCpMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
     VemoGetFPTCPArrayDetails(file, index, member, &detail1, &detail2, &detailsAbsent);
     std::string array = detailsAbsent == 0 ? Format(", array details %u %u", detail1, detail2) : "";
     Print("      CP %" PRIu32 " (number %u): %s, lead %" PRIu32
-                ", attributes %u/%u/%u, member byte 0x%02X%s%s%s\n",
-                member, number, Escaped(name).c_str(), leadByte, attributeWord, attributeByte,
-                attributeValue, memberByte, array.c_str(),
-                InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str(),
-                MemberValues(values, 0, valueLength).c_str());
+          ", attributes %u/%u/%u, member byte 0x%02X%s%s%s\n",
+          member, number, Escaped(name).c_str(), leadByte, attributeWord, attributeByte,
+          attributeValue, memberByte, array.c_str(),
+          InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str(),
+          MemberValues(values, 0, valueLength).c_str());
 }
 
 bool PrintProfile(ShowJob& job, FileInfoHandle file, uint32_t index, ProfileCounts& counts) {
@@ -104,11 +104,11 @@ bool PrintProfile(ShowJob& job, FileInfoHandle file, uint32_t index, ProfileCoun
     counts.nvMembers = uint32_t{nv1} + nv2;
     counts.cpMembers = uint32_t{cp1} + cp2;
     Print("  %s: %s, key %u%s%s, %s (%u+%u), %s (%u+%u), tail byte %u%s\n", what.c_str(),
-                Escaped(name).c_str(), key, ObsoleteMark(obsoleteStatus, obsolete).c_str(),
-                inheritStatus == VEMO_OK && inherit != 0 ? " (inherits)" : "",
-                Counted(counts.nvMembers, "NV member", "NV members").c_str(), nv1, nv2,
-                Counted(counts.cpMembers, "CP member", "CP members").c_str(), cp1, cp2, tail,
-                InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str());
+          Escaped(name).c_str(), key, ObsoleteMark(obsoleteStatus, obsolete).c_str(),
+          inheritStatus == VEMO_OK && inherit != 0 ? " (inherits)" : "",
+          Counted(counts.nvMembers, "NV member", "NV members").c_str(), nv1, nv2,
+          Counted(counts.cpMembers, "CP member", "CP members").c_str(), cp1, cp2, tail,
+          InfoText(infoByte1, infoValue1, infoByte2, infoValue2).c_str());
     return true;
 }
 
@@ -142,9 +142,9 @@ uint32_t ChosenProfile(ShowJob& job, FileInfoHandle file, const EntryChoice& cho
     if (choice.kind == EntryChoice::kKey) {
         char name[300];
         uint16_t nameLength = sizeof name;
-        status = VemoGetFPTByKey(file, *choice.number, &entry, name, &nameLength, &infoByte1,
-                                 &infoValue1, &infoByte2, &infoValue2, &nv1, &nv2, &cp1, &cp2,
-                                 &tail);
+        status =
+            VemoGetFPTByKey(file, *choice.number, &entry, name, &nameLength, &infoByte1,
+                            &infoValue1, &infoByte2, &infoValue2, &nv1, &nv2, &cp1, &cp2, &tail);
     } else if (choice.number) {
         return *choice.number;
     } else {

@@ -24,12 +24,12 @@ void PrintHeaderTexts(ShowJob& job, FileInfoHandle file, uint32_t kind) {
         return;
     }
     ShowField("kind:", Format("%s (%c%s, %s set)", KindTitle(kind), userSet != 0 ? 'U' : 'S',
-                          KindLetters(kind), userSet != 0 ? "user" : "standard"));
+                              KindLetters(kind), userSet != 0 ? "user" : "standard"));
     ShowTextField("version text:", version);
     ShowTextField("creator:", creator);
     ShowTextField("description:", description);
-    ShowField("header info:", Format("A %u/0x%06" PRIX32 ", B %u/0x%06" PRIX32, infoByteA, infoValueA,
-                                 infoByteB, infoValueB));
+    ShowField("header info:", Format("A %u/0x%06" PRIX32 ", B %u/0x%06" PRIX32, infoByteA,
+                                     infoValueA, infoByteB, infoValueB));
 }
 
 void PrintHeaderVersions(ShowJob& job, FileInfoHandle file, uint32_t kind) {
@@ -48,7 +48,7 @@ void PrintHeaderVersions(ShowJob& job, FileInfoHandle file, uint32_t kind) {
     ShowField("format version:", Format("%u (revision %u)", formatVersion, formatRevision));
     ShowField("data version:", VersionText(major, minor));
     ShowField("time stamp:",
-          Format("%04u-%02u-%02u %02u:%02u:%02u UTC", year, month, day, hour, minute, second));
+              Format("%04u-%02u-%02u %02u:%02u:%02u UTC", year, month, day, hour, minute, second));
     if (kind != VEMO_FILE_CATALOG) {
         ShowField("program ID:", programIdText.empty() ? "(none)" : programIdText);
         ShowField("scope:", ScopeText(scope));

@@ -29,8 +29,8 @@ bool PrintTypeFileInfo(ShowJob& job, FileInfoHandle file, TypeFileCounts& counts
     }
     ShowField("info words:", WordsText(words));
     ShowField("contents:", Counted(counts.nvts, "NVT entry", "NVT entries") + ", " +
-                           Counted(counts.cpts, "CPT entry", "CPT entries") + ", " +
-                           Counted(counts.enumSets, "enumeration set", "enumeration sets"));
+                               Counted(counts.cpts, "CPT entry", "CPT entries") + ", " +
+                               Counted(counts.enumSets, "enumeration set", "enumeration sets"));
     return true;
 }
 
@@ -62,7 +62,7 @@ void DumpNvt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t
 
 void PrintCptValues(uint32_t cpFlag, uint8_t* (&values)[4], uint16_t size) {
     Print("    CP flag %" PRIu32 ", values of %s\n", cpFlag,
-                Counted(size, "byte", "bytes").c_str());
+          Counted(size, "byte", "bytes").c_str());
     for (int i = 0; i < 4; ++i) {
         if (values[i] != nullptr) {
             Print("      value %d: %s\n", i + 1, TakeBytes(values[i], size).c_str());
@@ -111,7 +111,7 @@ void DumpEnumMembers(ShowJob& job, FileInfoHandle file, const std::string& what)
             continue;
         }
         Print("    %3u  %s%s\n", value, Escaped(name).c_str(),
-                    InfoText(infoByte, infoValue).c_str());
+              InfoText(infoByte, infoValue).c_str());
     }
 }
 
@@ -128,8 +128,7 @@ void DumpEnumSet(ShowJob& job, FileInfoHandle file, uint32_t index) {
         job.Fail(what, status);
         return;
     }
-    Print("  %s: tag %s, file %s\n", what.c_str(), Escaped(tag).c_str(),
-                Escaped(fileName).c_str());
+    Print("  %s: tag %s, file %s\n", what.c_str(), Escaped(tag).c_str(), Escaped(fileName).c_str());
     DumpEnumMembers(job, file, what);
 }
 
@@ -142,7 +141,6 @@ FileInfoHandle OpenReferenceCatalog(ShowJob& job) {
         return nullptr;
     return catalog;
 }
-
 
 VemoStatus FindTypeEntry(FileInfoHandle file, EntryChoice::Kind kind, const std::string& name,
                          uint16_t& entry) {
@@ -206,7 +204,8 @@ void ShowChosenTypeEntry(ShowJob& job, FileInfoHandle file, FileInfoHandle catal
                        : choice.kind == EntryChoice::kCpt ? "CPT"
                                                           : "enumeration set";
     if (index > count) {
-        job.Fail(Format("%s %" PRIu32 " (the file has %u)", what, index, count), VEMO_ERR_NOT_FOUND);
+        job.Fail(Format("%s %" PRIu32 " (the file has %u)", what, index, count),
+                 VEMO_ERR_NOT_FOUND);
     } else if (choice.kind == EntryChoice::kNvt) {
         DumpNvt(job, file, catalog, index);
     } else if (choice.kind == EntryChoice::kCpt) {

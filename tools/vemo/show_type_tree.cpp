@@ -144,9 +144,9 @@ class WalkDepth {
 
 void PrintNode(const NodeFields& node, const std::string& details, int indent) {
     Print("%*s%s: %s, offset %u, size %u%s%s\n", indent, "", Escaped(node.name).c_str(),
-                TypeName(node.type).c_str(), node.offset, node.size, details.c_str(),
-                InfoText(node.byte1, node.value1, node.byte2, node.value2, node.byte3, node.value3)
-                    .c_str());
+          TypeName(node.type).c_str(), node.offset, node.size, details.c_str(),
+          InfoText(node.byte1, node.value1, node.byte2, node.value2, node.byte3, node.value3)
+              .c_str());
 }
 
 }  // namespace
