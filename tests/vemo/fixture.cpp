@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "testing/fpt_writer.h"
-#include "testing/language_table_writer.h"
-#include "testing/language_writer.h"
-#include "testing/type_file_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace vemo_tool_test {
 
 namespace {
 
-using namespace vemo_testing;
+using namespace vemo_writer;
 
 constexpr uint8_t kFormat = 5;
 constexpr std::array<uint8_t, 8> kUserProgramId = {0x80, 0x01, 0x2A, 0x10, 0x20, 0x30, 0x40, 0x01};

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
 namespace vemo_tool_test {
 

@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "fixture.h"
-#include "testing/file_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
 
 #ifdef VEMO_PROGRAM
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 using namespace vemo_tool_test;
 using Json = nlohmann::json;
 
