@@ -155,7 +155,9 @@ std::optional<StoredEnumSet> ReadEnumSet(const Bytes& bytes, uint32_t offset, ui
     Reader in(bytes, offset);
     const uint16_t number = in.U16();
     if (in.U16() != 0) Reader::Fail(offset + 2, "a record field the writer leaves 0");
-    StoredEnumSet set(in.Counted(), in.Counted());
+    std::string tag = in.Counted();
+    std::string fileName = in.Counted();
+    StoredEnumSet set(std::move(tag), std::move(fileName));
     set.setNumber = number == entry ? 0 : number;
     uint16_t count = 0;
     if (version == 2) {
@@ -180,7 +182,8 @@ template <typename T, typename Read>
 std::vector<std::optional<T>> ReadRecords(const std::vector<uint32_t>& offsets, Read read) {
     std::vector<std::optional<T>> records;
     for (size_t i = 0; i < offsets.size(); ++i)
-        records.push_back(offsets[i] == 0 ? std::nullopt : read(offsets[i], i + 1));
+        records.push_back(offsets[i] == 0 ? std::optional<T>()
+                                          : std::optional<T>(read(offsets[i], i + 1)));
     return records;
 }
 
@@ -226,6 +229,20 @@ void DecodeTypeFile(const Bytes& bytes, Description& d) {
         return ReadEnumSet(bytes, offset, version, entry);
     });
 
+    // The writer orders the NVT name index by the stored names, or reversed when told to.
+    if (tables[1].size() >= 2) {
+        std::string first, last;
+        for (size_t i = 0; i < c.nvts.size(); ++i) {
+            if (!c.nvts[i] || c.nvts[i]->definition.empty()) continue;
+            const Bytes& definition = c.nvts[i]->definition;
+            const std::string name(
+                definition.begin() + 1,
+                definition.begin() + 1 + std::min<size_t>(definition[0], definition.size() - 1));
+            if (tables[0][i] == tables[1].front()) first = name;
+            if (tables[0][i] == tables[1].back()) last = name;
+        }
+        c.unsortedNameIndex = last < first;
+    }
     const std::set<uint32_t> nvtNames = Members(tables[1]), cptNames = Members(tables[3]);
     const std::set<uint32_t> tags = Members(tables[5]);
     for (size_t i = 0; i < c.nvts.size(); ++i)

@@ -740,8 +740,9 @@ Description DescriptionFromJson(const Json& j) {
     if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
         throw DescriptionError("version",
                                "this vemo reads version " + std::to_string(kDescriptionVersion));
-    if (Has(j, "files"))
-        throw DescriptionError("files", "a description of several files; build one at a time");
+    if (Has(j, "descriptions"))
+        throw DescriptionError("descriptions",
+                               "the descriptions of several files; build one at a time");
     Description d;
     d.kind = KindFromJson(j);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {

@@ -60,11 +60,6 @@ bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
     return scalar && formatVersion >= 3;
 }
 
-bool IsRangeCode(uint8_t code) {
-    return code != VEMO_TYPE_ARRAY && code != VEMO_TYPE_STRUCT && code != VEMO_TYPE_UNION &&
-           code != VEMO_TYPE_REFERENCE;
-}
-
 // The bounds a stored minimum or maximum can hold for a code (a bitfield by its sign).
 struct BoundLimits {
     size_t width;

@@ -1,14 +1,14 @@
 // The common header that every file kind starts with: its texts, versions and time stamp.
 #include <cinttypes>
 
-#include "dump.h"
-#include "output.h"
+#include "show.h"
+#include "show_text.h"
 
-namespace vemodump {
+namespace vemo {
 
 namespace {
 
-void PrintHeaderTexts(Dump& dump, FileInfoHandle file, uint32_t kind) {
+void PrintHeaderTexts(ShowJob& job, FileInfoHandle file, uint32_t kind) {
     uint32_t userSet = 0;
     char version[260], creator[260], description[260];
     uint16_t versionLength = sizeof version, creatorLength = sizeof creator;
@@ -20,19 +20,19 @@ void PrintHeaderTexts(Dump& dump, FileInfoHandle file, uint32_t kind) {
                                            &creatorLength, description, &descriptionLength,
                                            &infoByteA, &infoValueA, &infoByteB, &infoValueB);
     if (status != VEMO_OK) {
-        dump.Fail("header texts", status);
+        job.Fail("header texts", status);
         return;
     }
-    Field("kind:", Format("%s (%c%s, %s set)", KindName(kind), userSet != 0 ? 'U' : 'S',
-                          KindMagic(kind), userSet != 0 ? "user" : "standard"));
-    TextField("version text:", version);
-    TextField("creator:", creator);
-    TextField("description:", description);
-    Field("header info:", Format("A %u/0x%06" PRIX32 ", B %u/0x%06" PRIX32, infoByteA, infoValueA,
-                                 infoByteB, infoValueB));
+    ShowField("kind:", Format("%s (%c%s, %s set)", KindTitle(kind), userSet != 0 ? 'U' : 'S',
+                              KindLetters(kind), userSet != 0 ? "user" : "standard"));
+    ShowTextField("version text:", version);
+    ShowTextField("creator:", creator);
+    ShowTextField("description:", description);
+    ShowField("header info:", Format("A %u/0x%06" PRIX32 ", B %u/0x%06" PRIX32, infoByteA,
+                                     infoValueA, infoByteB, infoValueB));
 }
 
-void PrintHeaderVersions(Dump& dump, FileInfoHandle file, uint32_t kind) {
+void PrintHeaderVersions(ShowJob& job, FileInfoHandle file, uint32_t kind) {
     uint8_t formatVersion = 0, formatRevision = 0, minor = 0, month = 0, day = 0, hour = 0;
     uint8_t minute = 0, second = 0, scope = 0;
     uint16_t major = 0, year = 0;
@@ -42,24 +42,24 @@ void PrintHeaderVersions(Dump& dump, FileInfoHandle file, uint32_t kind) {
                            &day, &hour, &minute, &second, &scope, &programId);
     std::string programIdText = TakeProgramId(programId);
     if (status != VEMO_OK) {
-        dump.Fail("file version", status);
+        job.Fail("file version", status);
         return;
     }
-    Field("format version:", Format("%u (revision %u)", formatVersion, formatRevision));
-    Field("data version:", VersionText(major, minor));
-    Field("time stamp:",
-          Format("%04u-%02u-%02u %02u:%02u:%02u UTC", year, month, day, hour, minute, second));
+    ShowField("format version:", Format("%u (revision %u)", formatVersion, formatRevision));
+    ShowField("data version:", VersionText(major, minor));
+    ShowField("time stamp:",
+              Format("%04u-%02u-%02u %02u:%02u:%02u UTC", year, month, day, hour, minute, second));
     if (kind != VEMO_FILE_CATALOG) {
-        Field("program ID:", programIdText.empty() ? "(none)" : programIdText);
-        Field("scope:", ScopeText(scope));
+        ShowField("program ID:", programIdText.empty() ? "(none)" : programIdText);
+        ShowField("scope:", ScopeText(scope));
     }
 }
 
 }  // namespace
 
-void PrintHeader(Dump& dump, FileInfoHandle file, uint32_t kind) {
-    PrintHeaderTexts(dump, file, kind);
-    PrintHeaderVersions(dump, file, kind);
+void PrintHeader(ShowJob& job, FileInfoHandle file, uint32_t kind) {
+    PrintHeaderTexts(job, file, kind);
+    PrintHeaderVersions(job, file, kind);
 }
 
-}  // namespace vemodump
+}  // namespace vemo

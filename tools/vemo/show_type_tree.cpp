@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "dump.h"
-#include "output.h"
+#include "show.h"
+#include "show_text.h"
 
-namespace vemodump {
+namespace vemo {
 
 namespace {
 
@@ -143,18 +143,18 @@ class WalkDepth {
 };
 
 void PrintNode(const NodeFields& node, const std::string& details, int indent) {
-    std::printf("%*s%s: %s, offset %u, size %u%s%s\n", indent, "", Escaped(node.name).c_str(),
-                TypeName(node.type).c_str(), node.offset, node.size, details.c_str(),
-                InfoText(node.byte1, node.value1, node.byte2, node.value2, node.byte3, node.value3)
-                    .c_str());
+    Print("%*s%s: %s, offset %u, size %u%s%s\n", indent, "", Escaped(node.name).c_str(),
+          TypeName(node.type).c_str(), node.offset, node.size, details.c_str(),
+          InfoText(node.byte1, node.value1, node.byte2, node.value2, node.byte3, node.value3)
+              .c_str());
 }
 
 }  // namespace
 
-void PrintTree(Dump& dump, const std::string& what, TypeTreeHandle tree, int indent) {
+void PrintTree(ShowJob& job, const std::string& what, TypeTreeHandle tree, int indent) {
     VemoStatus status = VemoScanTypeTree(tree, nullptr, nullptr);
     if (status != VEMO_OK) {
-        dump.Fail(what + ": walk", status);
+        job.Fail(what + ": walk", status);
         return;
     }
     WalkDepth depth;
@@ -163,19 +163,19 @@ void PrintTree(Dump& dump, const std::string& what, TypeTreeHandle tree, int ind
         status = ReadNode(tree, node);
         if (status == VEMO_ERR_NO_MORE_NODES) return;
         if (status != VEMO_ERR_INCOMPLETE) {
-            dump.Fail(what + ": reading a node", status);
+            job.Fail(what + ": reading a node", status);
             return;
         }
         int level = depth.Next();
         uint32_t children = 0;
-        std::string details = NodeDetails(tree, node.type, dump.Settings().expandArrays, children);
+        std::string details = NodeDetails(tree, node.type, job.Settings().expandArrays, children);
         depth.Open(children);
         PrintNode(node, details, indent + 2 * level);
     }
-    std::printf("%*s... (walk stopped after %u nodes)\n", indent, "", kMaxNodesPerTree);
+    Print("%*s... (walk stopped after %u nodes)\n", indent, "", kMaxNodesPerTree);
 }
 
-void ResolveReferences(Dump& dump, const std::string& what, FileInfoHandle catalog,
+void ResolveReferences(ShowJob& job, const std::string& what, FileInfoHandle catalog,
                        FileInfoHandle file, TypeTreeHandle tree) {
     uint32_t hasReferences = 0;
     if (catalog == nullptr || VemoScanTypeTree(tree, nullptr, &hasReferences) != VEMO_OK ||
@@ -188,7 +188,7 @@ void ResolveReferences(Dump& dump, const std::string& what, FileInfoHandle catal
                            nullptr, nullptr, nullptr, nullptr, &programId);
     if (status == VEMO_OK) status = VemoResolveAllTypeTreeRefs(catalog, programId, tree, nullptr);
     VemoFreeByteArray(programId);
-    if (status != VEMO_OK) dump.Fail(what + ": resolving references", status);
+    if (status != VEMO_OK) job.Fail(what + ": resolving references", status);
 }
 
-}  // namespace vemodump
+}  // namespace vemo

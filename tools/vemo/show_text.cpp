@@ -1,5 +1,5 @@
-// The texts and lines the tool prints, and the report of a failure.
-#include "output.h"
+// The texts and lines of the text view of `vemo show`, and the report of a failure.
+#include "show_text.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -7,25 +7,17 @@
 #include <cstdio>
 #include <iterator>
 
-#include "dump.h"
+#include "arguments.h"
+#include "catalog_access.h"
+#include "report.h"
+#include "show.h"
 
-namespace vemodump {
+namespace vemo {
 
 namespace {
 
 // Value arrays longer than this are shown cut, with their full length.
 constexpr size_t kMaxBytesShown = 32;
-
-// The locale value's letters (for example "enu" for 0x656E7500), as far as they are printable.
-std::string LocaleLetters(uint32_t locale) {
-    std::string letters;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        unsigned char c = static_cast<unsigned char>(locale >> shift);
-        if (c == 0) break;
-        letters += std::isprint(c) ? static_cast<char>(c) : '?';
-    }
-    return letters;
-}
 
 const char* ScopeName(uint32_t scope) {
     static const char* const names[] = {"standard",
@@ -55,30 +47,10 @@ const KindText& KindTextOf(uint32_t kind) {
 
 // ---- Texts ----
 
-std::string StatusText(VemoStatus status) {
-    char text[160] = "";
-    uint16_t length = sizeof text;
-    VemoGetZOTAPIErrorString(status, text, &length);  // every text fits
-    return text;
-}
-
-std::string Format(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
-
-std::string Hex(const uint8_t* bytes, size_t count, const char* separator) {
+std::string HexSpaced(const uint8_t* bytes, size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
-        if (i > 0) text += separator;
+        if (i > 0) text += " ";
         text += Format("%02X", bytes[i]);
     }
     return text;
@@ -95,8 +67,10 @@ std::string Escaped(std::string_view text) {
             shown += "\\t";
         } else if (c == '\\') {
             shown += "\\\\";
-        } else if (c < 0x20 || c > 0x7E) {
+        } else if (c < 0x20 || c == 0x7F) {
             shown += Format("\\x%02X", c);
+        } else if (c > 0x7F) {
+            shown += Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
         } else {
             shown += static_cast<char>(c);
         }
@@ -104,19 +78,15 @@ std::string Escaped(std::string_view text) {
     return shown;
 }
 
-std::string LocaleText(uint32_t locale) {
-    return Format("0x%08" PRIX32 " (%s)", locale, LocaleLetters(locale).c_str());
-}
-
 std::string ScopeText(uint32_t scope) {
     return Format("%" PRIu32 " (%s)", scope, ScopeName(scope));
 }
 
-const char* KindName(uint32_t kind) {
+const char* KindTitle(uint32_t kind) {
     return KindTextOf(kind).name;
 }
 
-const char* KindMagic(uint32_t kind) {
+const char* KindLetters(uint32_t kind) {
     return KindTextOf(kind).magic;
 }
 
@@ -156,7 +126,7 @@ std::string ObsoleteMark(VemoStatus status, uint8_t obsolete) {
 
 std::string TakeBytes(uint8_t*& bytes, size_t count) {
     if (bytes == nullptr) return "";
-    std::string text = Hex(bytes, count < kMaxBytesShown ? count : kMaxBytesShown, " ");
+    std::string text = HexSpaced(bytes, count < kMaxBytesShown ? count : kMaxBytesShown);
     if (count > kMaxBytesShown) text += Format(" ... (%zu bytes)", count);
     VemoFreeByteArray(bytes);
     bytes = nullptr;
@@ -179,11 +149,24 @@ void FreeByteArrays(std::span<uint8_t*> arrays) {
 
 // ---- Lines ----
 
-void Field(const char* label, const std::string& value) {
-    std::printf("  %-16s %s\n", label, value.c_str());
+void Print(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    Out(text);
 }
 
-void TextField(const char* label, const char* text) {
+void ShowField(const char* label, const std::string& value) {
+    Print("  %-16s %s\n", label, value.c_str());
+}
+
+void ShowTextField(const char* label, const char* text) {
     bool first = true;
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -192,23 +175,29 @@ void TextField(const char* label, const char* text) {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
         if (line.empty()) continue;
-        Field(first ? label : "", Escaped(line));
+        ShowField(first ? label : "", Escaped(line));
         first = false;
     }
-    if (first) Field(label, "(none)");
+    if (first) ShowField(label, "(none)");
 }
 
 void PrintEmpty(const std::string& what) {
-    std::printf("  %s: empty\n", what.c_str());
+    Print("  %s: empty\n", what.c_str());
 }
 
 // ---- Reporting ----
 
-void Dump::Fail(const std::string& what, VemoStatus status) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "vemo32r-dump: %s: %s: %s\n", path_.c_str(), what.c_str(),
-                 StatusText(status).c_str());
+void ShowJob::Fail(const std::string& what, VemoStatus status) {
+    Fail(what + ": " + StatusText(status));
+}
+
+void ShowJob::Fail(const std::string& message) {
+    ReportError(name_, message);
     failed_ = true;
 }
 
-}  // namespace vemodump
+void ShowJob::Warn(const std::string& message) const {
+    ReportError(name_, "warning: " + message);
+}
+
+}  // namespace vemo

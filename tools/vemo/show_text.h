@@ -1,5 +1,5 @@
-// The texts and lines the tool prints: formatting, escaping, names of kinds, scopes and types,
-// and the library's status texts.
+// The texts and lines of the text view of `vemo show`: escaping, names of kinds, scopes and
+// types, and lines written through the tool's output (output.h).
 #pragma once
 
 #include <vemo32r.h>
@@ -10,19 +10,18 @@
 #include <string>
 #include <string_view>
 
-namespace vemodump {
+#include "catalog_access.h"  // LocaleText
+#include "output.h"
 
-std::string StatusText(VemoStatus status);
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Hex(const uint8_t* bytes, size_t count, const char* separator = "");
+namespace vemo {
+
 // A text shown on one line: control characters and bytes above 0x7E as escapes.
 std::string Escaped(std::string_view text);
 
-std::string LocaleText(uint32_t locale);
 std::string ScopeText(uint32_t scope);
-const char* KindName(uint32_t kind);
+const char* KindTitle(uint32_t kind);
 // The last three letters of the kind's magic.
-const char* KindMagic(uint32_t kind);
+const char* KindLetters(uint32_t kind);
 std::string TypeName(uint32_t code);
 // "1 member", "2 members".
 std::string Counted(uint32_t count, const char* one, const char* many);
@@ -41,11 +40,14 @@ std::string TakeBytes(uint8_t*& bytes, size_t count);
 std::string TakeProgramId(uint8_t*& bytes);
 void FreeByteArrays(std::span<uint8_t*> arrays);
 
+// printf to standard output, through Out().
+void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // One "label: value" line of a file's summary.
-void Field(const char* label, const std::string& value);
+void ShowField(const char* label, const std::string& value);
 // A header text block: one output line per text line, trailing blanks dropped.
-void TextField(const char* label, const char* text);
+void ShowTextField(const char* label, const char* text);
 // The line of an entry that the file holds as empty.
 void PrintEmpty(const std::string& what);
 
-}  // namespace vemodump
+}  // namespace vemo

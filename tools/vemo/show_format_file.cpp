@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dump.h"
-#include "output.h"
+#include "show.h"
+#include "show_text.h"
 
-namespace vemodump {
+namespace vemo {
 
 namespace {
 
@@ -44,47 +44,43 @@ VemoStatus FindFormatEntry(FileInfoHandle catalog, const std::string& path, uint
 }
 
 // Looks the format file up in one catalog; true when the catalog lists it.
-bool ShowFormatEntry(Dump& dump, const std::string& directory, bool reportMissing) {
-    FileInfoHandle catalog = OpenCatalogOf(dump, directory, reportMissing);
+bool ShowFormatEntry(ShowJob& job, const std::string& directory, bool reportMissing) {
+    FileInfoHandle catalog = OpenCatalogOf(job, directory, reportMissing);
     if (catalog == nullptr) return false;
     uint32_t position = 0;
     CatalogEntry entry;
-    VemoStatus status = FindFormatEntry(catalog, dump.Path(), position, entry);
+    VemoStatus status = FindFormatEntry(catalog, job.Path(), position, entry);
     VemoCloseCatalog(catalog);
     if (status != VEMO_OK) {
-        dump.Fail("reading the catalog of " + directory, status);
+        job.Fail("reading the catalog of " + directory, status);
         return true;  // a damaged catalog ends the search
     }
     if (position == 0) {
         if (reportMissing)
-            dump.Fail("not listed in the catalog of " + directory, VEMO_ERR_NOT_FOUND);
+            job.Fail("not listed in the catalog of " + directory, VEMO_ERR_NOT_FOUND);
         return false;
     }
-    Field("catalog entry:", Format("format file %" PRIu32 " of %s", position, directory.c_str()));
-    Field("template:", entry.programTemplate);
-    Field("scope:", ScopeText(entry.scope));
+    ShowField("catalog entry:",
+              Format("format file %" PRIu32 " of %s", position, directory.c_str()));
+    ShowField("template:", entry.programTemplate);
+    ShowField("scope:", ScopeText(entry.scope));
     return true;
 }
 
 }  // namespace
 
-// The catalog is the one given with --catalog, else the nearest one in the file's directory or
-// above it that lists the file.
-void DumpFormatFile(Dump& dump) {
-    Field("kind:", "format file (text)");
-    const std::string& given = dump.Settings().catalogDirectory;
-    if (!given.empty()) {
-        ShowFormatEntry(dump, given, true);
-        return;
-    }
+// The catalog is the nearest one in the file's directory or above it that lists the file; a
+// format file that no catalog lists is shown with its text alone.
+void ShowFormatFile(ShowJob& job) {
+    ShowField("kind:", "format file or language table (text)");
     std::error_code error;
-    fs::path directory = fs::absolute(fs::path(dump.Path()), error).parent_path();
+    fs::path directory = fs::absolute(fs::path(job.Path()), error).parent_path();
     for (int level = 0; !error && !directory.empty() && level < 64; ++level) {
-        if (ShowFormatEntry(dump, directory.string(), false)) return;
+        if (ShowFormatEntry(job, directory.string(), false)) return;
         if (directory == directory.parent_path()) break;
         directory = directory.parent_path();
     }
-    dump.Fail("no catalog in its directory or above lists it", VEMO_ERR_NOT_FOUND);
+    ShowField("catalog entry:", "(no catalog in its directory or above lists it)");
 }
 
-}  // namespace vemodump
+}  // namespace vemo
