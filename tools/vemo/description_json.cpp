@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "description_fields.h"
+#include "output.h"
 
 namespace vemo {
 
@@ -14,19 +15,6 @@ namespace {
 
 using namespace vemo_writer;
 using Json = DescJson;
-
-std::string Utf8(const std::string& bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
-}
 
 std::string Hex8(const std::array<uint8_t, 8>& id) {
     return HexText(Bytes(id.begin(), id.end()));
@@ -80,10 +68,10 @@ Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
     j["formatVersion"] = h.formatVersion;
     j["formatRevision"] = h.formatRevision;
     j["set"] = h.userSet ? "user" : "standard";
-    if (!h.magic.empty()) j["magic"] = Utf8(h.magic);
-    j["versionText"] = Utf8(h.versionText);
-    j["creatorText"] = Utf8(h.creatorText);
-    j["descriptionText"] = Utf8(h.descriptionText);
+    if (!h.magic.empty()) j["magic"] = Latin1ToUtf8(h.magic);
+    j["versionText"] = Latin1ToUtf8(h.versionText);
+    j["creatorText"] = Latin1ToUtf8(h.creatorText);
+    j["descriptionText"] = Latin1ToUtf8(h.descriptionText);
     j["info"] = {h.infoByteA, h.infoValueA, h.infoByteB, h.infoValueB};
     j["dataVersion"] = {h.dataVersionMajor, h.dataVersionMinor};
     char stamp[64];
@@ -129,13 +117,13 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
 
 Json EnumSetJson(const StoredEnumSet& set) {
     Json j;
-    j["tag"] = Utf8(set.tag);
-    j["fileName"] = Utf8(set.fileName);
+    j["tag"] = Latin1ToUtf8(set.tag);
+    j["fileName"] = Latin1ToUtf8(set.fileName);
     if (set.setNumber != 0) j["setNumber"] = set.setNumber;
     if (!set.indexed) j["indexed"] = false;
     j["members"] = Json::array();
     for (const StoredEnumMember& m : set.members) {
-        Json member = {{"value", m.value}, {"name", Utf8(m.name)}};
+        Json member = {{"value", m.value}, {"name", Latin1ToUtf8(m.name)}};
         if (m.infoByte != 0 || m.infoValue != 0) member["info"] = {m.infoByte, m.infoValue};
         j["members"].push_back(member);
     }
@@ -178,7 +166,7 @@ Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags,
 
 Json NvMemberJson(const FptNvMember& m, uint8_t version) {
     Json j;
-    j["name"] = Utf8(m.name);
+    j["name"] = Latin1ToUtf8(m.name);
     if (version >= 3) j["memberNumber"] = m.memberNumber;
     j["leadByte"] = m.leadByte;
     j["info"] = InfoPairsJson(m.info);
@@ -192,7 +180,7 @@ Json NvMemberJson(const FptNvMember& m, uint8_t version) {
 
 Json CpMemberJson(const FptCpMember& m, uint8_t version) {
     Json j;
-    j["name"] = Utf8(m.name);
+    j["name"] = Latin1ToUtf8(m.name);
     j["attributeWord"] = m.attributeWord;
     if (version >= 3) j["memberNumber"] = m.memberNumber;
     if (version >= 4) j["arrayDetails"] = {m.arrayDetail1, m.arrayDetail2};
@@ -215,7 +203,7 @@ void FptBodyJson(const FptFile& f, Json& j) {
     const uint8_t v = f.formatVersion;
     j["profiles"] = Entries(f.entries, [v](const FptProfile& p) {
         Json profile;
-        profile["name"] = Utf8(p.name);
+        profile["name"] = Latin1ToUtf8(p.name);
         profile["key"] = p.key;
         if (p.entryNumber) profile["entryNumber"] = *p.entryNumber;
         if (v >= 2) profile["obsolete"] = p.obsolete;
@@ -241,9 +229,9 @@ void LanguageBodyJson(const LanguageFile& l, Json& j) {
         if (s.empty) {
             j["strings"].push_back(nullptr);
         } else if (s.textForm != 0) {
-            j["strings"].push_back({{"text", Utf8(s.text)}, {"textForm", s.textForm}});
+            j["strings"].push_back({{"text", Latin1ToUtf8(s.text)}, {"textForm", s.textForm}});
         } else {
-            j["strings"].push_back(Utf8(s.text));
+            j["strings"].push_back(Latin1ToUtf8(s.text));
         }
     }
 }
@@ -253,7 +241,7 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
     if (c.freeSpace != 0) j["freeSpace"] = c.freeSpace;
     if (c.unreferencedBytes != 0) j["unreferencedBytes"] = c.unreferencedBytes;
     j["directories"] = Json::array();
-    for (const std::string& d : c.directories) j["directories"].push_back(Utf8(d));
+    for (const std::string& d : c.directories) j["directories"].push_back(Latin1ToUtf8(d));
     j["files"] = Json::array();
     for (const CatalogFileEntry& f : c.files) {
         Json file;
@@ -264,7 +252,7 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
         file["directory"] = f.directoryNumber;
         file["dataVersion"] = {f.dataVersionMajor, f.dataVersionMinor};
         file["locale"] = f.locale;
-        file["path"] = Utf8(f.path);
+        file["path"] = Latin1ToUtf8(f.path);
         j["files"].push_back(file);
     }
 }
@@ -277,11 +265,11 @@ Json DescriptionToJson(const Description& d) {
     j["kind"] = DescribedKindName(d.kind);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
         if (d.text) {
-            j["text"] = Utf8(*d.text);
+            j["text"] = Latin1ToUtf8(*d.text);
         } else {
             j["languages"] = Json::array();
             for (const LanguageLine& line : d.languageLines) {
-                j["languages"].push_back({{"extension", Utf8(line.extension)},
+                j["languages"].push_back({{"extension", Latin1ToUtf8(line.extension)},
                                           {"nameIndex", line.nameIndex},
                                           {"locale", line.locale},
                                           {"msLocaleId", line.msLocaleId}});

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "description_fields.h"
+#include "output.h"
 
 namespace vemo {
 
@@ -24,34 +25,14 @@ using vemo_writer::TypeDefinition;
 
 constexpr int kMaxDepth = 64;  // deeper stored trees are kept as their bytes
 
-const char* const kTypeNames[] = {"",
-                                  "signed char",
-                                  "unsigned char",
-                                  "signed short int",
-                                  "unsigned short int",
-                                  "signed long int",
-                                  "unsigned long int",
-                                  "enum",
-                                  "array",
-                                  "struct",
-                                  "union",
-                                  "bitfield",
-                                  "float",
-                                  "signed quad int",
-                                  "reference",
-                                  "unsigned quad int",
-                                  "double float"};
 constexpr uint8_t kLastCode = 16;
 
-bool EqualIgnoringCase(const std::string& a, const char* b) {
-    std::string_view other(b);
-    if (a.size() != other.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(other[i])))
-            return false;
-    }
-    return true;
+// The library's name of a base type code ("unsigned char").
+std::string TypeNameOf(uint8_t code) {
+    char name[64] = "";
+    uint16_t length = sizeof name;
+    VemoGetTypeNameString(code, name, &length);
+    return name;
 }
 
 bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
@@ -104,7 +85,7 @@ class DefinitionReader {
 
     void Node(DescJson& node, bool named, int depth) {
         if (depth > kMaxDepth) throw DescriptionError("", "nested too deeply");
-        if (named) node["name"] = Latin1(Counted());
+        if (named) node["name"] = Latin1ToUtf8(Counted());
         NodeInfo info;
         info.byte1 = static_cast<uint8_t>(Take(1));
         info.value1 = Take(3);
@@ -114,7 +95,7 @@ class DefinitionReader {
         info.value3 = Take(3);
         const auto code = static_cast<uint8_t>(Take(1));
         if (code == 0 || code > kLastCode) throw DescriptionError("", "unknown type code");
-        node["type"] = kTypeNames[code];
+        node["type"] = TypeNameOf(code);
         if (info.byte1 || info.value1 || info.byte2 || info.value2 || info.byte3 || info.value3) {
             node["info"] = {info.byte1,  info.value1, info.byte2,
                             info.value2, info.byte3,  info.value3};
@@ -217,19 +198,6 @@ class DefinitionReader {
         std::string text(bytes_.begin() + static_cast<ptrdiff_t>(at_),
                          bytes_.begin() + static_cast<ptrdiff_t>(at_ + length));
         at_ += length;
-        return text;
-    }
-
-    static std::string Latin1(const std::string& bytes) {
-        std::string text;
-        for (unsigned char c : bytes) {
-            if (c < 0x80) {
-                text += static_cast<char>(c);
-            } else {
-                text += static_cast<char>(0xC0 | (c >> 6));
-                text += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
         return text;
     }
 
@@ -344,9 +312,10 @@ class DefinitionWriter {
         const DescJson& type = Required(node, "type", path);
         if (type.is_string()) {
             const std::string name = type.get<std::string>();
-            for (uint8_t code = 1; code <= kLastCode; ++code) {
-                if (EqualIgnoringCase(name, kTypeNames[code])) return code;
-            }
+            uint32_t code = 0;
+            if (VemoLookupTypeNameString(name.c_str(), &code) == VEMO_OK && code >= 1 &&
+                code <= kLastCode)
+                return static_cast<uint8_t>(code);
             throw DescriptionError(FieldPath(path, "type"), "unknown type \"" + name + "\"");
         }
         const uint32_t code = UnsignedValue(type, FieldPath(path, "type"), kLastCode);
@@ -401,7 +370,7 @@ class DefinitionWriter {
         value = isFloat ? NumberValue(bound, at)
                         : static_cast<double>(IntegerValue(bound, at, INT64_MIN, INT64_MAX));
         if (value < limits.low || value > limits.high) {
-            throw DescriptionError(at, "outside the bounds of " + std::string(kTypeNames[code]));
+            throw DescriptionError(at, "outside the bounds of " + TypeNameOf(code));
         }
         if (code == VEMO_TYPE_FLOAT && static_cast<double>(static_cast<float>(value)) != value)
             throw DescriptionError(at, "not exactly a single-precision float");

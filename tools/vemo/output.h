@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ void AddOutputOptions(CLI::App& command, OutputOptions& options);
 void Out(std::string_view text);
 void OutLine(std::string_view text);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatList(const char* format, va_list arguments);
 
 // A new JSON document: {"version": kJsonVersion}.
 Json JsonDocument();

@@ -152,14 +152,8 @@ void FreeByteArrays(std::span<uint8_t*> arrays) {
 void Print(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int length = std::vsnprintf(nullptr, 0, format, arguments);
+    Out(FormatList(format, arguments));
     va_end(arguments);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    Out(text);
 }
 
 void ShowField(const char* label, const std::string& value) {
