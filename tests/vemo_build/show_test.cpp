@@ -143,6 +143,14 @@ TEST(VemoShow, DamagedFileWithAndWithoutCrcCheck) {
     EXPECT_TRUE(Contains(unchecked.out, "8 string entries"));
     Json json = ShowJson({"--no-crc", dir.File("damaged.enu")});
     EXPECT_EQ(json["crcFails"], Json::array({"data"}));
+
+    // The first string's offset (after locale, count and the field of format version 3) points
+    // far past the end: no description, and no crash.
+    bytes[811 + 10] = 0x7F;
+    ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("far.enu"), bytes));
+    ProgramRun far = Vemo({"show", "--json", "--no-crc", dir.File("far.enu")});
+    EXPECT_EQ(far.exitStatus, 1);
+    EXPECT_TRUE(Contains(far.err, "far.enu: cannot be described: offset")) << far.err;
 }
 
 TEST(VemoShow, CatalogShownUnderItsOwnName) {

@@ -25,7 +25,7 @@ class Reader {
         at_ = at;
     }
     uint32_t Take(size_t width) {
-        if (bytes_.size() - at_ < width) Fail(at_, "the file ends here");
+        if (at_ > bytes_.size() || bytes_.size() - at_ < width) Fail(at_, "the file ends here");
         uint32_t value = 0;
         for (size_t i = 0; i < width; ++i) value = value << 8 | bytes_[at_++];
         return value;
@@ -37,7 +37,7 @@ class Reader {
         return (big >> 24) | ((big >> 8) & 0xFF00) | ((big << 8) & 0xFF0000) | (big << 24);
     }
     Bytes Raw(size_t count) {
-        if (bytes_.size() - at_ < count) Fail(at_, "the file ends here");
+        if (at_ > bytes_.size() || bytes_.size() - at_ < count) Fail(at_, "the file ends here");
         Bytes raw(bytes_.begin() + static_cast<ptrdiff_t>(at_),
                   bytes_.begin() + static_cast<ptrdiff_t>(at_ + count));
         at_ += count;
