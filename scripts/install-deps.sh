@@ -9,6 +9,10 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+# The Python package's tests: pytest, and pip with setuptools for its install check.
+/usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
+{ /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
+    2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
 # The thread test runs against a ThreadSanitizer build made with clang.
 command -v clang++ >/dev/null || need+=(clang)
 [ -f "$(clang++ -print-file-name=libclang_rt.tsan-x86_64.a 2>/dev/null)" ] || need+=(libclang-rt-14-dev)
