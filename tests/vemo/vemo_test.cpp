@@ -2,7 +2,6 @@
 // and in JSON (parsed and checked), and the exits for the errors users meet.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "writer/file_writer.h"
 
@@ -24,48 +24,15 @@ using namespace vemo_writer;
 using namespace vemo_tool_test;
 using Json = nlohmann::json;
 
-struct RunResult {
-    int exitStatus = -1;  // -1 when the program crashed or a sanitizer reported a fault
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string AsText(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Runs vemo with the arguments; standard input from `input` and standard output to `output`
-// when given.
-RunResult Vemo(const std::vector<std::string>& arguments, const std::string& input = "",
-               const std::string& output = "") {
-    TempDir outputs;
-    std::string command = Quoted(VEMO_PROGRAM);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    std::string outPath = output.empty() ? outputs.File("out") : output;
-    command += " <" + Quoted(input.empty() ? "/dev/null" : input);
-    command += " >" + Quoted(outPath) + " 2>" + Quoted(outputs.File("err"));
-    int status = std::system(command.c_str());
-    RunResult run;
-    if (output.empty()) run.out = AsText(ReadFileBytes(outPath));
-    run.err = AsText(ReadFileBytes(outputs.File("err")));
-    bool sanitizerReport = run.err.find("Sanitizer") != std::string::npos ||
-                           run.err.find("runtime error:") != std::string::npos;
-    if (status != -1 && WIFEXITED(status) && !sanitizerReport) {
-        run.exitStatus = WEXITSTATUS(status);
-    }
-    return run;
+ProgramRun Vemo(const std::vector<std::string>& arguments, const std::string& input = "",
+                const std::string& output = "") {
+    return RunProgram(VEMO_PROGRAM, arguments, input, output);
 }
 
 // Runs vemo with --json added, expects success, and parses the document.
 Json VemoJson(std::vector<std::string> arguments) {
     arguments.push_back("--json");
-    RunResult run = Vemo(arguments);
+    ProgramRun run = Vemo(arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     Json document = Json::parse(run.out, nullptr, false);
     EXPECT_FALSE(document.is_discarded()) << run.out;
@@ -81,7 +48,7 @@ class VemoTool : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(WriteFixture(dir_.Path()));
-        RunResult made = Vemo({"catalog", Dir(), "--add-dir", User(), "--refresh"});
+        ProgramRun made = Vemo({"catalog", Dir(), "--add-dir", User(), "--refresh"});
         ASSERT_EQ(made.exitStatus, 0) << made.err;
     }
     std::string Dir() const { return dir_.Path(); }
@@ -92,12 +59,12 @@ class VemoTool : public ::testing::Test {
 };
 
 TEST_F(VemoTool, VersionAndHelpOnEveryCommand) {
-    RunResult version = Vemo({"--version"});
+    ProgramRun version = Vemo({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out, "vemo 2.31.33\n");
     for (const char* command : {"check", "catalog", "find", "depcode", "string", "languages",
                                 "device", "show", "build"}) {
-        RunResult help = Vemo({command, "--help"});
+        ProgramRun help = Vemo({command, "--help"});
         EXPECT_EQ(help.exitStatus, 0) << command;
         EXPECT_TRUE(Contains(help.out, "Usage:")) << command;
     }
@@ -106,7 +73,7 @@ TEST_F(VemoTool, VersionAndHelpOnEveryCommand) {
 }
 
 TEST_F(VemoTool, CatalogListsDirectoriesAndFiles) {
-    RunResult text = Vemo({"catalog", Dir(), "--read-only"});
+    ProgramRun text = Vemo({"catalog", Dir(), "--read-only"});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
     EXPECT_TRUE(Contains(text.out, "stale: no"));
     EXPECT_TRUE(Contains(text.out, "directories: 2"));
@@ -129,7 +96,7 @@ TEST_F(VemoTool, CatalogListsDirectoriesAndFiles) {
 }
 
 TEST_F(VemoTool, FindAndDepcode) {
-    RunResult text = Vemo({"find", Dir(), kDeviceWithColons, "--kind", "type"});
+    ProgramRun text = Vemo({"find", Dir(), kDeviceWithColons, "--kind", "type"});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
     EXPECT_TRUE(Contains(text.out, "ZONE.TYP"));
     Json all = VemoJson({"find", Dir(), kDevice});
@@ -145,7 +112,7 @@ TEST_F(VemoTool, FindAndDepcode) {
     ASSERT_EQ(standard["files"].size(), 1u);
     EXPECT_TRUE(Contains(standard["files"][0]["path"], "STANDARD.TYP"));
 
-    RunResult code = Vemo({"depcode", Dir(), "80.01.2A.10.20.30.40.01"});
+    ProgramRun code = Vemo({"depcode", Dir(), "80.01.2A.10.20.30.40.01"});
     EXPECT_EQ(code.exitStatus, 0) << code.err;
     ASSERT_EQ(code.out.size(), 9u);
     Json coded = VemoJson({"depcode", Dir(), kDevice});
@@ -154,10 +121,10 @@ TEST_F(VemoTool, FindAndDepcode) {
 }
 
 TEST_F(VemoTool, StringsInTheChosenLanguage) {
-    RunResult german = Vemo({"string", Dir(), kDevice, "0", "1", "--lang", "deu"});
+    ProgramRun german = Vemo({"string", Dir(), kDevice, "0", "1", "--lang", "deu"});
     EXPECT_EQ(german.exitStatus, 0) << german.err;
     EXPECT_EQ(german.out, "Temperaturf\xC3\xBChler\n");  // Latin-1 shown as UTF-8
-    RunResult raw = Vemo({"string", Dir(), kDevice, "0", "1", "--lang", "German", "--raw"});
+    ProgramRun raw = Vemo({"string", Dir(), kDevice, "0", "1", "--lang", "German", "--raw"});
     EXPECT_EQ(raw.out, "Temperaturf\xFChler\n");
     Json english = VemoJson({"string", Dir(), kDevice, "0", "1"});
     EXPECT_EQ(english["text"], "Temperature");
@@ -169,7 +136,7 @@ TEST_F(VemoTool, StringsInTheChosenLanguage) {
 }
 
 TEST_F(VemoTool, LanguagesFromTheTable) {
-    RunResult text = Vemo({"languages", Dir()});
+    ProgramRun text = Vemo({"languages", Dir()});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
     EXPECT_TRUE(Contains(text.out, "deu  0x64657500  0x0407  German"));
     Json document = VemoJson({"languages", Dir(), "--lang", "deu"});
@@ -180,7 +147,7 @@ TEST_F(VemoTool, LanguagesFromTheTable) {
 }
 
 TEST_F(VemoTool, DeviceShowsResolvedTypesProfilesAndStrings) {
-    RunResult text = Vemo({"device", Dir(), kDevice, "--lang", "deu"});
+    ProgramRun text = Vemo({"device", Dir(), kDevice, "--lang", "deu"});
     EXPECT_EQ(text.exitStatus, 0) << text.err;
     EXPECT_TRUE(Contains(text.out, "temperature: signed_long, offset 1, size 2"));
     EXPECT_TRUE(Contains(text.out, "profile 1 tempSensor (key 1040)"));
@@ -211,7 +178,7 @@ TEST_F(VemoTool, DeviceShowsResolvedTypesProfilesAndStrings) {
 }
 
 TEST_F(VemoTool, CheckFindsDamageAndPassesSoundFiles) {
-    RunResult sound = Vemo({"check", Dir(), User()});
+    ProgramRun sound = Vemo({"check", Dir(), User()});
     EXPECT_EQ(sound.exitStatus, 0) << sound.err;
     Json document = VemoJson({"check", Dir()});
     EXPECT_EQ(document["sound"], true);
@@ -222,11 +189,11 @@ TEST_F(VemoTool, CheckFindsDamageAndPassesSoundFiles) {
     bytes[bytes.size() - 3] ^= 0x40;  // inside the data region
     TempDir other;
     ASSERT_TRUE(WriteFileBytes(other.File("BROKEN.TYP"), bytes));
-    RunResult damaged = Vemo({"check", other.File("BROKEN.TYP")});
+    ProgramRun damaged = Vemo({"check", other.File("BROKEN.TYP")});
     EXPECT_EQ(damaged.exitStatus, 1);
     EXPECT_TRUE(Contains(damaged.err, "BROKEN.TYP: data CRC: CRC fails [ZOT#3]")) << damaged.err;
     // The same through standard input.
-    RunResult piped = Vemo({"check", "-", "--json"}, other.File("BROKEN.TYP"));
+    ProgramRun piped = Vemo({"check", "-", "--json"}, other.File("BROKEN.TYP"));
     EXPECT_EQ(piped.exitStatus, 1);
     Json problems = Json::parse(piped.out, nullptr, false);
     ASSERT_FALSE(problems.is_discarded());
@@ -257,7 +224,7 @@ TEST_F(VemoTool, ErrorsExitWithTheirStatusAndMessage) {
         {{"find", File("nodir"), kDevice}, 1, "nodir: No such file or directory"},
     };
     for (const Case& c : cases) {
-        RunResult run = Vemo(c.arguments);
+        ProgramRun run = Vemo(c.arguments);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments[0] << ": " << run.err;
         EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
     }
@@ -267,7 +234,7 @@ TEST_F(VemoTool, UnreadableFileSaysPermissionDenied) {
     // Root reads every file whatever its mode, so the case only runs for other users.
     if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
     ASSERT_EQ(::chmod(File("STANDARD.TYP").c_str(), 0), 0);
-    RunResult run = Vemo({"check", File("STANDARD.TYP")});
+    ProgramRun run = Vemo({"check", File("STANDARD.TYP")});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_TRUE(Contains(run.err, "STANDARD.TYP: Permission denied")) << run.err;
 }
@@ -276,7 +243,7 @@ TEST_F(VemoTool, FailedWriteToStandardOutputIsAFailure) {
     for (std::vector<std::string> arguments : {std::vector<std::string>{"languages", Dir()},
                                                {"device", Dir(), kDevice, "--json"},
                                                {"--version"}}) {
-        RunResult run = Vemo(arguments, "", "/dev/full");
+        ProgramRun run = Vemo(arguments, "", "/dev/full");
         EXPECT_EQ(run.exitStatus, 1) << arguments[0];
         EXPECT_TRUE(Contains(run.err, "vemo: standard output: No space left on device")) << run.err;
     }

@@ -41,10 +41,13 @@ VemoStatus ReadLanguage(const LanguagesOptions& options, uint32_t displayLocale,
     if (status != VEMO_OK) return status;
     language.extension = extension;
     std::string name;
-    if (ReadText(name, [&](char* buffer, uint16_t* length) {
-            return VemoGetLanguageInfo(table, displayLocale, key, table, nullptr, nullptr, nullptr,
-                                       buffer, length);
-        }) == VEMO_OK) {
+    if (ReadText(name,
+                 [&](char* buffer, uint16_t* length) {
+                     return VemoGetLanguageInfo(table, displayLocale, key, table, nullptr, nullptr,
+                                                nullptr, buffer, length);
+                 }) == VEMO_OK &&
+        name.find('~') == std::string::npos) {
+        // A text with '~' is the placeholder of an empty entry, as the string service treats it.
         language.name = name;
     }
     return VEMO_OK;
