@@ -52,7 +52,7 @@ TEST(VemoShow, EverySampleInText) {
     EXPECT_TRUE(Contains(run.out, "union"));
     EXPECT_TRUE(Contains(run.out, "thermostat"));
     // Every string entry has a line, the empty one too, and German letters come as UTF-8.
-    EXPECT_TRUE(Contains(run.out, "8 string entries"));
+    EXPECT_TRUE(Contains(run.out, "10 string entries"));
     EXPECT_TRUE(Contains(run.out, "     4  (empty)"));
     EXPECT_TRUE(Contains(run.out, "Temperaturf\xC3\xBChler"));
 }
@@ -140,7 +140,7 @@ TEST(VemoShow, DamagedFileWithAndWithoutCrcCheck) {
     ProgramRun unchecked = Vemo({"show", "--no-crc", dir.File("damaged.enu")});
     EXPECT_EQ(unchecked.exitStatus, 0) << unchecked.err;
     EXPECT_TRUE(Contains(unchecked.err, "warning: data CRC fails")) << unchecked.err;
-    EXPECT_TRUE(Contains(unchecked.out, "8 string entries"));
+    EXPECT_TRUE(Contains(unchecked.out, "10 string entries"));
     Json json = ShowJson({"--no-crc", dir.File("damaged.enu")});
     EXPECT_EQ(json["crcFails"], Json::array({"data"}));
 
