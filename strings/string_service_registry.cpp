@@ -33,3 +33,7 @@ VemoStatus UnlinkStringService(const void* handle, StringService** service) {
     *service = found;
     return VEMO_OK;
 }
+
+const StringService* StringServiceRegistryHead() {
+    return services.Head();
+}
