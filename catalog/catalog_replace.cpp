@@ -42,7 +42,9 @@ std::string WorkingCopyPath(const std::string& catalogPath) {
 
 VemoStatus OpenWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     CatalogReplacement& replacement = CatalogOf(record).replacement;
-    replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
+    if (!platform::ResolvePath(catalogPath.c_str(), &replacement.catalogPath)) {
+        return VEMO_ERR_SYSTEM;
+    }
     replacement.lock = LockCatalogFile(replacement.catalogPath);
     if (!replacement.lock) return VEMO_ERR_SYSTEM;
     // Named before it is made: whatever fails from here on, the record's release removes it.
@@ -66,7 +68,11 @@ VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     // the created file again.
     replacement.catalogPath = std::move(created);
     replacement.createdCatalog = true;
-    replacement.catalogPath = platform::ResolvedPath(replacement.catalogPath.c_str());
+    std::string resolved;
+    if (!platform::ResolvePath(replacement.catalogPath.c_str(), &resolved)) {
+        return VEMO_ERR_SYSTEM;
+    }
+    replacement.catalogPath = std::move(resolved);
     replacement.workingPath = WorkingCopyPath(replacement.catalogPath);
     record.window = OpenWindow(replacement.workingPath, "w+b");
     return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;
@@ -80,16 +86,19 @@ VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
     // The working copy is finished (and gains its trailing byte) and takes the catalog's
     // place; the record keeps the lock as its window, which the close drops without writing.
     bool done = WindowClose(std::move(record.window), 0) && status == VEMO_OK;
+    bool durable = false;
     if (done) {
-        done =
-            platform::ReplaceFile(replacement.workingPath.c_str(), replacement.catalogPath.c_str());
+        done = platform::ReplaceFile(replacement.workingPath.c_str(),
+                                     replacement.catalogPath.c_str(), &durable);
     }
     replacement.replaced = done;
     if (!done) DiscardCreatedCatalog(replacement);
     replacement.lock->writable = false;
     record.window = std::move(replacement.lock);
     if (status != VEMO_OK) return status;
-    return done ? VEMO_OK : VEMO_ERR_WRITE;
+    // The new catalog is in place even when its directory entry may not have reached the
+    // disk; the caller still learns that the write is not known to be safe.
+    return done && durable ? VEMO_OK : VEMO_ERR_WRITE;
 }
 
 CatalogExtension::~CatalogExtension() {

@@ -64,6 +64,22 @@ Bytes LargeTypeFile() {
     return TypeFileWriter(content).Build();
 }
 
+// Found by the fuzzer: a CPT whose tree is a reference, which a graft replaces by an NVT larger
+// than the reference, so that the root grows beyond the CPT's value arrays.
+Bytes CptWithReference() {
+    TypeFileContent content;
+    content.formatVersion = 3;
+    TypeDefinition wide(3);
+    wide.Struct("wide", 1).Array("bytes", 6).Scalar("", VEMO_TYPE_UNSIGNED_CHAR);
+    content.nvts.push_back(StoredTypeRecord(wide.Data()));
+    TypeDefinition cpt(3);
+    cpt.Reference("whole", 0, 1, 1);
+    std::vector<Bytes> values;
+    for (uint8_t i = 0; i < 4; ++i) values.push_back(Pattern(1, i));
+    content.cpts.push_back(StoredTypeRecord(cpt.Data(), CptValueBlock(0x0B, values)));
+    return TypeFileWriter(content).Build();
+}
+
 Bytes LargeFptFile() {
     FptFile file;
     for (size_t n = 0; n < kLargeRecords / 4; ++n) {
@@ -245,6 +261,7 @@ std::vector<Seed> SeedsFor(std::string_view input) {
                             {"Type4User", SweepKind::Type, 4, true},
                             {"Type5", SweepKind::Type, 5}});
         seeds.push_back({"Large", LargeTypeFile()});
+        seeds.push_back({"CptWithReference", CptWithReference()});
     } else if (input == "fpt_file") {
         seeds = ValidSeeds({{"Fpt1", SweepKind::Fpt, 1},
                             {"Fpt2", SweepKind::Fpt, 2},

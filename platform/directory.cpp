@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/fault_switch.h"
 #include "platform/path.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -38,20 +41,24 @@ void SplitPattern(std::string_view pattern, std::string* directory, std::string*
     *directory = head.empty() ? std::string("./") : SystemPath(head);
 }
 
-DirectoryEntry DescribeEntry(const std::string& directory, const char* name) {
-    DirectoryEntry entry;
-    entry.name = name;
-    entry.hidden = name[0] == '.';
+// Describes the entry, links followed. False when it cannot be examined for a failure of the
+// system; an entry that cannot be examined otherwise (a broken link, a loop of links, one that
+// vanished meanwhile) is a system entry.
+bool DescribeEntry(const std::string& directory, const char* name, DirectoryEntry* entry) {
+    entry->name = name;
+    entry->hidden = name[0] == '.';
     struct stat status {};
-    std::string path = directory + name;
-    if (stat(path.c_str(), &status) != 0) {
-        entry.system = true;  // a broken link, or an entry that vanished meanwhile
+    const std::string path = directory + name;
+    if (FaultFires(FaultKind::FileStatus)) return false;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (!IsUnusableFileError(errno)) return NoteFailure();
+        entry->system = true;
     } else if (S_ISDIR(status.st_mode)) {
-        entry.subdirectory = true;
+        entry->subdirectory = true;
     } else if (!S_ISREG(status.st_mode)) {
-        entry.system = true;
+        entry->system = true;
     }
-    return entry;
+    return true;
 }
 
 }  // namespace
@@ -83,14 +90,21 @@ bool ListDirectory(std::string_view pattern, std::vector<DirectoryEntry>* entrie
     entries->clear();
     std::string directory, wildcard;
     SplitPattern(pattern, &directory, &wildcard);
+    if (FaultFires(FaultKind::ListDirectory)) return false;
     std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
-    if (!stream) return false;
-    while (const dirent* found = readdir(stream.get())) {
+    if (!stream) return NoteFailure();
+    for (;;) {
+        errno = 0;
+        const dirent* found = readdir(stream.get());
+        if (found == nullptr) break;
         std::string_view name = found->d_name;
         if (name == "." || name == "..") continue;
         if (!MatchesWildcard(wildcard, name)) continue;
-        entries->push_back(DescribeEntry(directory, found->d_name));
+        DirectoryEntry entry;
+        if (!DescribeEntry(directory, found->d_name, &entry)) return false;
+        entries->push_back(std::move(entry));
     }
+    if (errno != 0) return NoteFailure();
     std::sort(entries->begin(), entries->end(), NameBefore);
     return true;
 }

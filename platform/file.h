@@ -6,13 +6,15 @@
 // description holds it, so a second writable open of the same file fails while read-only opens
 // (which take no lock) still work. Only regular files can be opened.
 //
-// For tests, a fault switch makes the Nth read, write or seek (counted from the moment it is
-// armed) fail as an I/O error would.
+// Every call here counts for the fault switch (platform/fault_switch.h) and notes failures of
+// the system (platform/system_failure.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/fault_switch.h"
 
 namespace platform {
 
@@ -41,14 +43,5 @@ bool PutFileByte(std::FILE* stream, uint8_t byte);
 
 // Truncates or extends the file to size bytes (buffered output is written first).
 bool ResizeFile(std::FILE* stream, uint64_t size);
-
-// The test-only fault switch.
-enum class FaultKind { Read, Write, Seek };
-
-// Makes the nth operation of the kind (1 = the next one) from now on fail once.
-void ArmFault(FaultKind kind, uint32_t nth);
-
-// Disarms every pending fault.
-void ClearFaults();
 
 }  // namespace platform
