@@ -17,8 +17,9 @@ std::unique_ptr<WindowFile> OpenWindow(const std::string& path, const char* mode
 std::unique_ptr<WindowFile> LockCatalogFile(const std::string& path) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         std::unique_ptr<WindowFile> lock = OpenWindow(path, "r+b");
-        if (!lock) return nullptr;
-        if (platform::StreamIsFileAt(lock->stream, path.c_str())) return lock;
+        bool same = false;
+        if (!lock || !platform::StreamIsFileAt(lock->stream, path.c_str(), &same)) return nullptr;
+        if (same) return lock;
     }
     return nullptr;
 }
@@ -29,7 +30,9 @@ void DiscardCreatedCatalog(CatalogReplacement& replacement) {
     if (!replacement.createdCatalog || !replacement.lock) return;
     replacement.createdCatalog = false;
     const char* path = replacement.catalogPath.c_str();
-    if (replacement.lock->length == 0 && platform::StreamIsFileAt(replacement.lock->stream, path)) {
+    bool same = false;
+    if (replacement.lock->length == 0 &&
+        platform::StreamIsFileAt(replacement.lock->stream, path, &same) && same) {
         platform::RemoveFile(path);
     }
 }
@@ -79,6 +82,7 @@ VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
 }
 
 VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
+    if (unsound) return VEMO_ERR_WRITE;  // the catalog on disk stays as it was
     VemoStatus status = WriteCatalogBody(record);
     if (status == VEMO_OK && record.dataDirty) status = WriteDataCrc(record);
     record.dataDirty = false;  // written here, or not at all after a failure

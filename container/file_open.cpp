@@ -97,7 +97,7 @@ VemoStatus PeekFileKind(const char* path, uint32_t* kind) {
     std::array<char, 4> magic{};
     size_t got = 0;
     const bool read = platform::ReadFile(stream, magic.data(), magic.size(), &got);
-    platform::CloseFile(stream);
+    platform::ReleaseFile(stream);
     if (!read || got < magic.size() || (magic[0] != 'S' && magic[0] != 'U')) {
         return VEMO_ERR_FILE_TYPE;
     }

@@ -13,7 +13,7 @@ enum class FaultKind {
     Write,          // writing a file's bytes
     Seek,           // moving in a file, taking its size
     Open,           // opening a file
-    Close,          // closing a file (the close still happens)
+    Close,          // closing a file whose outcome matters (the close still happens)
     Truncate,       // resizing a file
     Sync,           // forcing a file or directory to disk
     Lock,           // locking a file opened for writing

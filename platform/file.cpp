@@ -77,6 +77,8 @@ int OpenDescriptor(const std::string& path, const OpenMode& mode) {
     if (!KeepDescriptor(fd, mode)) {
         const int error = errno;
         ::close(fd);
+        // A file this open created exclusively is nobody else's: it goes again.
+        if ((mode.flags & O_EXCL) != 0) ::unlink(path.c_str());
         errno = error;
         return -1;
     }
@@ -102,6 +104,10 @@ bool CloseFile(std::FILE* stream) {
     if (stream == nullptr) return false;
     const bool closed = std::fclose(stream) == 0 || NoteFailure();
     return !FaultFires(FaultKind::Close) && closed;
+}
+
+void ReleaseFile(std::FILE* stream) {
+    if (stream != nullptr) std::fclose(stream);
 }
 
 bool SeekFile(std::FILE* stream, uint64_t offset) {

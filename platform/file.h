@@ -22,8 +22,13 @@ namespace platform {
 // "r+b", "w+b", and "w+bx", which creates the file only when nothing is at the path yet.
 std::FILE* OpenFile(const char* path, const char* mode);
 
-// Closes the stream (which also drops its lock); false when the close reported a failure.
+// Closes the stream (which also drops its lock); false when the close reported a failure, which
+// may mean that written bytes were lost.
 bool CloseFile(std::FILE* stream);
+
+// Closes a stream whose outcome does not matter (nothing was written through it, or the work
+// has failed already).
+void ReleaseFile(std::FILE* stream);
 
 // Moves to an absolute offset; false on failure.
 bool SeekFile(std::FILE* stream, uint64_t offset);

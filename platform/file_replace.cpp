@@ -35,7 +35,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 struct StreamCloser {
-    void operator()(std::FILE* stream) const { CloseFile(stream); }
+    void operator()(std::FILE* stream) const { ReleaseFile(stream); }
 };
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
@@ -87,20 +87,25 @@ bool ReplaceFile(const char* source, const char* target, bool* durable) {
 
 bool RemoveFile(const char* path) {
     if (FaultFires(FaultKind::Remove)) return false;
-    return ::unlink(SystemPath(path).c_str()) == 0 || NoteFailure();
+    const SystemPathBuffer target(path);
+    return target.fits && (::unlink(target.text) == 0 || NoteFailure());
 }
 
-bool StreamIsFileAt(std::FILE* stream, const char* path) {
+bool StreamIsFileAt(std::FILE* stream, const char* path, bool* same) {
     struct stat open {
     }, named{};
+    *same = false;
     if (stream == nullptr) return false;
     if (FaultFires(FaultKind::FileStatus) || ::fstat(::fileno(stream), &open) != 0) {
         return NoteFailure();
     }
-    if (FaultFires(FaultKind::FileStatus) || ::stat(SystemPath(path).c_str(), &named) != 0) {
+    const SystemPathBuffer namedPath(path);
+    if (!namedPath.fits) return false;
+    if (FaultFires(FaultKind::FileStatus) || ::stat(namedPath.text, &named) != 0) {
         return NoteFailure();
     }
-    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    *same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return true;
 }
 
 bool NothingAt(const char* path) {

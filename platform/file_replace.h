@@ -17,12 +17,13 @@ bool CopyFileContents(const char* from, const char* to);
 // directory entry reached the disk as well.
 bool ReplaceFile(const char* source, const char* target, bool* durable);
 
-// Removes the file; false when it could not be removed.
+// Removes the file; false when it could not be removed. Allocates nothing.
 bool RemoveFile(const char* path);
 
-// True when the open stream is the file that path names at this moment (same device and
-// inode), so a lock taken on the stream guards that path.
-bool StreamIsFileAt(std::FILE* stream, const char* path);
+// Tells in same whether the open stream is the file that path names at this moment (same device
+// and inode), so that a lock taken on the stream guards that path. False when either cannot be
+// examined. Allocates nothing.
+bool StreamIsFileAt(std::FILE* stream, const char* path, bool* same);
 
 // True only when nothing at all is at the path (not even a broken link): the one case in which a
 // file may be created there without putting anything at risk.

@@ -6,7 +6,7 @@
 namespace platform {
 
 void TextFileCloser::operator()(std::FILE* stream) const {
-    CloseFile(stream);
+    ReleaseFile(stream);
 }
 
 TextFile OpenTextFile(const char* path) {
