@@ -9,10 +9,12 @@ VEMO_API VemoStatus VemoGetZOTAPIErrorString(int32_t code, char* buffer, uint16_
 }
 
 VEMO_API VemoStatus VemoGetZOTAPIVersion(uint16_t* major, uint16_t* minor, uint16_t* build) {
-    if (major != nullptr) *major = 2;
-    if (minor != nullptr) *minor = 31;
-    if (build != nullptr) *build = 33;
-    return VEMO_OK;
+    return Guarded([&] {
+        if (major != nullptr) *major = 2;
+        if (minor != nullptr) *minor = 31;
+        if (build != nullptr) *build = 33;
+        return VEMO_OK;
+    });
 }
 
 }  // extern "C"

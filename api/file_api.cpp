@@ -63,12 +63,15 @@ VEMO_API VemoStatus VemoCheckDataCRC(FileInfoHandle handle) {
 }
 
 VEMO_API VemoStatus VemoSupportedFormats(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
-    return SupportedFormatRange(kind, lowest, highest) ? VEMO_OK : VEMO_ERR_PARAMETER;
+    return Guarded(
+        [&] { return SupportedFormatRange(kind, lowest, highest) ? VEMO_OK : VEMO_ERR_PARAMETER; });
 }
 
 VEMO_API VemoStatus VemoFreeByteArray(uint8_t* array) {
-    std::free(array);
-    return VEMO_OK;
+    return Guarded([&] {
+        std::free(array);
+        return VEMO_OK;
+    });
 }
 
 }  // extern "C"

@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "testing/file_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 // A type file of format version 5 with count NVTs, each a structure with an array.
 std::string WriteTypeFile(const TempDir& dir, size_t count) {

@@ -11,17 +11,17 @@
 #include <system_error>
 #include <vector>
 
-#include "testing/file_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
-#include "testing/type_file_writer.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vemo_testing;
+using namespace vemo_writer;
 
 constexpr uint8_t kTypeFormat = 5;
 constexpr uint8_t kFptFormat = 4;

@@ -9,6 +9,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 struct Damage {
     const char* name;

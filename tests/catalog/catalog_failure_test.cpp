@@ -10,6 +10,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 using platform::FaultKind;
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 uint16_t Crc(const Bytes& bytes, size_t from, size_t to, uint16_t crc = 0) {
     return Crc16Arc(std::span<const uint8_t>(bytes).subspan(from, to - from), crc);

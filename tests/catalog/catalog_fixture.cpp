@@ -2,11 +2,12 @@
 
 #include <filesystem>
 
-#include "testing/type_file_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace catalog_test {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 
@@ -49,10 +50,10 @@ std::string CatalogTest::WriteLanguage(const std::string& path,
 }
 
 std::string CatalogTest::WriteType(const std::string& path, const ResourceSpec& described) const {
-    vemo_testing::TypeFileContent content;  // an empty type file index
+    vemo_writer::TypeFileContent content;  // an empty type file index
     content.formatVersion = described.formatVersion != 0 ? described.formatVersion : 3;
     content.userSet = described.scope != 0;
-    vemo_testing::TypeFileWriter writer(content);
+    vemo_writer::TypeFileWriter writer(content);
     FileImage& image = writer.Image();
     image.Header().scope = described.scope;
     image.Header().programId = described.programId;

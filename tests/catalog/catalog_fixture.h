@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/catalog_writer.h"
-#include "testing/file_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/file_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
 
 namespace catalog_test {
 
@@ -73,6 +74,6 @@ class CatalogTest : public ::testing::Test {
 };
 
 // Reads a big-endian integer of the given width from bytes.
-uint32_t BigEndian(const vemo_testing::Bytes& bytes, size_t offset, size_t width);
+uint32_t BigEndian(const vemo_writer::Bytes& bytes, size_t offset, size_t width);
 
 }  // namespace catalog_test

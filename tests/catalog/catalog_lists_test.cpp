@@ -7,6 +7,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 TEST_F(CatalogTest, DirectoriesThatDifferOnlyInCaseOrSeparatorAreDuplicates) {
     const std::string dir = Dir("res");

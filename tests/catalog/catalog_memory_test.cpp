@@ -12,6 +12,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 namespace fs = std::filesystem;
 
 class CatalogMemoryTest : public CatalogTest {

@@ -11,6 +11,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 namespace fs = std::filesystem;
 
 constexpr ProgramId kDevice = {0x80, 0x00, 0x0C, 0x50, 0x00, 0x03, 0x04, 0x05};

@@ -6,6 +6,7 @@ namespace catalog_test {
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 constexpr ProgramId kDevice = {0x90, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 

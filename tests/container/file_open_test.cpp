@@ -10,6 +10,7 @@
 #include "container/header.h"
 #include "fixtures.h"
 #include "platform/file.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ using container_fixtures::FileImage;
 using container_fixtures::NothingRegistered;
 using container_fixtures::OpenableFile;
 using container_fixtures::SmallFile;
-using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::ReadFileBytes;
+using vemo_writer::WriteFileBytes;
 
 // The number of file descriptors the process holds open.
 size_t OpenDescriptorCount() {

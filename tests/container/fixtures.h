@@ -5,15 +5,15 @@
 #include <string>
 
 #include "core/file_registry.h"
-#include "testing/file_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
 
 namespace container_fixtures {
 
-using vemo_testing::Bytes;
-using vemo_testing::FileImage;
+using vemo_writer::Bytes;
+using vemo_writer::FileImage;
 
 constexpr std::array<uint8_t, 8> kProgramId = {0x9F, 0xFF, 0xFF, 0x05, 0x00, 0x01, 0x04, 0x02};
 
@@ -60,9 +60,9 @@ inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
     if (kind != VEMO_FILE_LANGUAGE && kind != VEMO_FILE_FPT) return SmallFile(kind, formatVersion);
     FileImage image =
         kind == VEMO_FILE_LANGUAGE
-            ? vemo_testing::LanguageImage(
-                  UserSetDescription<vemo_testing::LanguageFile>(formatVersion))
-            : vemo_testing::BuildFptImage(UserSetDescription<vemo_testing::FptFile>(formatVersion));
+            ? vemo_writer::LanguageImage(
+                  UserSetDescription<vemo_writer::LanguageFile>(formatVersion))
+            : vemo_writer::BuildFptImage(UserSetDescription<vemo_writer::FptFile>(formatVersion));
     for (size_t i = 0; i < 6; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
     return image;
 }

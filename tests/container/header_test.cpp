@@ -8,15 +8,16 @@
 #include "container/header.h"
 #include "fileio/codec.h"
 #include "fixtures.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
 using container_fixtures::Bytes;
 using container_fixtures::FileImage;
 using container_fixtures::SmallFile;
-using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::ReadFileBytes;
+using vemo_writer::WriteFileBytes;
 
 class HeaderTest : public ::testing::Test {
   protected:

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "testing/allocation_failure.h"
-#include "testing/catalog_writer.h"
-#include "testing/file_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/file_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 using ProgramId = std::array<uint8_t, 8>;
 
 // The device: manufacturer 0x0_0001 (byte 0 low bits 0, bytes 1 and 2), class 0x0203.

@@ -6,14 +6,15 @@
 
 #include "fileio/codec.h"
 #include "platform/file.h"
-#include "testing/file_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
 
 namespace {
 
-using vemo_testing::Bytes;
-using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::Bytes;
+using vemo_writer::ReadFileBytes;
+using vemo_writer::WriteFileBytes;
 
 class CodecTest : public ::testing::Test {
   protected:
@@ -254,7 +255,7 @@ TEST_F(CodecTest, NoteDataWrittenGrowsTheDataRegion) {
 
 TEST_F(CodecTest, MoveRecordCopiesARecordAndAdvancesTheDataStart) {
     // Data region at 10: CRC, then a record (prefix 2 bytes, length 3, body), then another.
-    vemo_testing::ByteWriter out;
+    vemo_writer::ByteWriter out;
     out.Fill(10).U16(0xCCCC);
     out.U16(0x0102).U16(3).Raw("abc");
     out.U16(0x0304).U16(1).Raw("z");
@@ -284,7 +285,7 @@ TEST_F(CodecTest, MoveRecordCopiesARecordAndAdvancesTheDataStart) {
 }
 
 TEST_F(CodecTest, MoveRecordRefusesEmptyAndOverlongBodies) {
-    vemo_testing::ByteWriter out;
+    vemo_writer::ByteWriter out;
     out.U16(0).U16(0).U16(0).U16(500).Raw("short");
     FileInfo& record = Open(out.Data());
     EXPECT_EQ(MoveRecord(record, 0, 20, 2), VEMO_ERR_SYSTEM);  // zero-length body

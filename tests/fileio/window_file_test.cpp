@@ -6,14 +6,15 @@
 
 #include "fileio/window_file.h"
 #include "platform/file.h"
-#include "testing/file_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
 
 namespace {
 
-using vemo_testing::Bytes;
-using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::Bytes;
+using vemo_writer::ReadFileBytes;
+using vemo_writer::WriteFileBytes;
 
 // Bytes 0, 1, 2, ... (mod 251, so no window boundary lines up with the pattern).
 Bytes Pattern(size_t size) {

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "catalog/format_header.h"
-#include "testing/file_writer.h"
-#include "testing/format_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
+#include "writer/format_writer.h"
 
 namespace {
 
-using vemo_testing::FormatFileText;
-using vemo_testing::FormatHeaderSpec;
-using vemo_testing::FormatLayout;
-using vemo_testing::WriteFormatFile;
+using vemo_writer::FormatFileText;
+using vemo_writer::FormatHeaderSpec;
+using vemo_writer::FormatLayout;
+using vemo_writer::WriteFormatFile;
 
 using Template = std::array<uint8_t, 8>;
 

@@ -7,14 +7,15 @@
 
 #include "container/file_open.h"
 #include "core/file_registry.h"
-#include "testing/file_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
 
 namespace {
 
-using vemo_testing::FileImage;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::FileImage;
+using vemo_writer::WriteFileBytes;
 
 // Reads the header, program ID and scope of a file into a registered read-only record.
 class StoredFile {

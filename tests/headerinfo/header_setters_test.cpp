@@ -11,9 +11,10 @@
 #include "container/file_open.h"
 #include "container/header.h"
 #include "core/file_registry.h"
-#include "testing/file_writer.h"
-#include "testing/fpt_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/fpt_writer.h"
 
 namespace {
 
@@ -348,9 +349,9 @@ namespace {
 // Files the library opens itself: a resource file is read-only, a new catalog carries the
 // texts and version its creation set.
 TEST_F(HeaderSettersTest, OpenedFilesAndNewCatalogs) {
-    vemo_testing::FptFile fpt;
+    vemo_writer::FptFile fpt;
     std::string fptPath = Path("SET.FPT");
-    ASSERT_TRUE(vemo_testing::WriteFileBytes(fptPath, vemo_testing::BuildFptImage(fpt).Build()));
+    ASSERT_TRUE(vemo_writer::WriteFileBytes(fptPath, vemo_writer::BuildFptImage(fpt).Build()));
     FileInfoHandle file = nullptr;
     ASSERT_EQ(VemoOpenFile(fptPath.c_str(), VEMO_FILE_FPT, 0, 1, &file), VEMO_OK);
     ProgramId zero{};
@@ -358,7 +359,7 @@ TEST_F(HeaderSettersTest, OpenedFilesAndNewCatalogs) {
               VEMO_ERR_NO_MODIFY);
     EXPECT_EQ(VemoSetFileVersion(file, 9, 0, 0, zero.data()), VEMO_ERR_NO_MODIFY);
     EXPECT_EQ(VemoCloseFile(file), VEMO_OK);
-    EXPECT_EQ(vemo_testing::ReadFileBytes(fptPath), vemo_testing::BuildFptImage(fpt).Build());
+    EXPECT_EQ(vemo_writer::ReadFileBytes(fptPath), vemo_writer::BuildFptImage(fpt).Build());
 
     vemo_testing::TempDir directory;
     FileInfoHandle catalog = nullptr;

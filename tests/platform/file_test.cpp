@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
-#include "testing/file_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
 
 namespace {
 
-using vemo_testing::Bytes;
-using vemo_testing::ReadFileBytes;
 using vemo_testing::TempDir;
-using vemo_testing::WriteFileBytes;
+using vemo_writer::Bytes;
+using vemo_writer::ReadFileBytes;
+using vemo_writer::WriteFileBytes;
 
 TEST(PlatformFile, ExclusiveCreationNeverTouchesAnExistingFile) {
     TempDir dir;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "platform/registry_store.h"
-#include "testing/file_writer.h"
 #include "testing/registry_writer.h"
+#include "testing/temp_dir.h"
+#include "writer/file_writer.h"
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 using platform::RegistryRoot;
 
 namespace {

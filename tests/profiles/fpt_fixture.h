@@ -7,18 +7,19 @@
 #include <string>
 #include <utility>
 
-#include "testing/file_writer.h"
-#include "testing/fpt_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/fpt_writer.h"
 
 namespace fpt_test {
 
-using vemo_testing::Bytes;
-using vemo_testing::FptCpMember;
-using vemo_testing::FptFile;
-using vemo_testing::FptLayout;
-using vemo_testing::FptNvMember;
-using vemo_testing::FptProfile;
+using vemo_writer::Bytes;
+using vemo_writer::FptCpMember;
+using vemo_writer::FptFile;
+using vemo_writer::FptLayout;
+using vemo_writer::FptNvMember;
+using vemo_writer::FptProfile;
 
 // An open FPT file in its own temporary directory, closed when the test ends.
 class OpenedFpt {
@@ -35,10 +36,10 @@ class OpenedFpt {
     // Writes the bytes as a file and opens it as an FPT file.
     VemoStatus Open(const Bytes& bytes, bool verifyCrc = true) {
         const std::string path = dir.File("profiles.fpt");
-        if (!vemo_testing::WriteFileBytes(path, bytes)) return VEMO_ERR_SYSTEM;
+        if (!vemo_writer::WriteFileBytes(path, bytes)) return VEMO_ERR_SYSTEM;
         return VemoOpenFile(path.c_str(), VEMO_FILE_FPT, 0, verifyCrc ? 1 : 0, &handle);
     }
-    VemoStatus Open(const FptFile& file) { return Open(vemo_testing::BuildFptImage(file).Build()); }
+    VemoStatus Open(const FptFile& file) { return Open(vemo_writer::BuildFptImage(file).Build()); }
 
     vemo_testing::TempDir dir;
     FileInfoHandle handle = nullptr;

@@ -1,7 +1,8 @@
 // Opening FPT files of every format version: the index, entry checks, free entry numbers and
 // the obsolete and inherit flags; damaged indexes.
-#include "testing/language_writer.h"
+#include "testing/temp_dir.h"
 #include "tests/profiles/fpt_fixture.h"
+#include "writer/language_writer.h"
 
 namespace fpt_test {
 namespace {
@@ -148,9 +149,9 @@ TEST(FptHandles, InvalidHandlesAreRefused) {
 TEST(FptHandles, OtherKindsAreNotFptFiles) {
     vemo_testing::TempDir dir;
     const std::string path = dir.File("strings.eng");
-    vemo_testing::LanguageFile strings;
-    strings.strings = {vemo_testing::Text("text")};
-    ASSERT_TRUE(vemo_testing::WriteLanguageFile(path, strings));
+    vemo_writer::LanguageFile strings;
+    strings.strings = {vemo_writer::Text("text")};
+    ASSERT_TRUE(vemo_writer::WriteLanguageFile(path, strings));
     FileInfoHandle handle = nullptr;
     ASSERT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_LANGUAGE, 0, 1, &handle), VEMO_OK);
     uint16_t number = 0xEEEE, detail1 = 0, detail2 = 0;
@@ -200,7 +201,7 @@ TEST(FptDamagedIndex, OpenFails) {
         file.storedCount = c.storedCount;
         file.storedUnindexed = c.storedUnindexed;
         FptLayout layout;
-        vemo_testing::FileImage image = vemo_testing::BuildFptImage(file, &layout);
+        vemo_writer::FileImage image = vemo_writer::BuildFptImage(file, &layout);
         if (c.cutInTables) image.TruncateTo(layout.keyIndex + 6);
         OpenedFpt fpt;
         EXPECT_EQ(fpt.Open(image.Build(), false), VEMO_ERR_SYSTEM);
@@ -209,7 +210,7 @@ TEST(FptDamagedIndex, OpenFails) {
 }
 
 TEST(FptDamagedIndex, WrongMagicIsNotAnFptFile) {
-    vemo_testing::FileImage image = vemo_testing::BuildFptImage(SampleFile(2));
+    vemo_writer::FileImage image = vemo_writer::BuildFptImage(SampleFile(2));
     image.Header().magic = "SRES";
     OpenedFpt fpt;
     EXPECT_EQ(fpt.Open(image.Build()), VEMO_ERR_NOT_FPT_FILE);

@@ -217,7 +217,7 @@ TEST(FptLookup, OffsetsPastTheEndGiveReadFailures) {
 TEST(FptLookup, IndexEntryPastTheEndGivesReadFailure) {
     FptFile file = SampleFile(2);
     FptLayout layout;
-    vemo_testing::FileImage image = vemo_testing::BuildFptImage(file, &layout);
+    vemo_writer::FileImage image = vemo_writer::BuildFptImage(file, &layout);
     // The first entry of each ordered index points far past the end (large header: big-endian).
     const uint8_t farAway[] = {0x7F, 0x00, 0x00, 0x00};
     image.PatchAfterHeader(layout.nameIndex, farAway);
@@ -232,7 +232,7 @@ TEST(FptLookup, IndexEntryPastTheEndGivesReadFailure) {
 TEST(FptLookup, RecordCutShortByTheEndOfTheFile) {
     FptFile file = SampleFile(1);
     FptLayout layout;
-    vemo_testing::FileImage image = vemo_testing::BuildFptImage(file, &layout);
+    vemo_writer::FileImage image = vemo_writer::BuildFptImage(file, &layout);
     image.TruncateTo(layout.profiles[3] + 8);  // "alarm": key and part of the name
     OpenedFpt fpt;
     ASSERT_EQ(fpt.Open(image.Build(), false), VEMO_OK);

@@ -93,7 +93,7 @@ void OpenWithCutArrays(OpenedFpt* fpt, uint8_t version, uint16_t size, bool firs
     if (firstStored) member.values[0] = Bytes(size, 0x5A);
     tail.cpMembers = {member};
     file.entries.push_back(tail);
-    ASSERT_EQ(fpt->Open(vemo_testing::BuildFptImage(file).Build()), VEMO_OK);
+    ASSERT_EQ(fpt->Open(vemo_writer::BuildFptImage(file).Build()), VEMO_OK);
 }
 
 TEST_P(FptMemberDamageTest, ArraysCutByTheEndOfTheFileAreNotHandedOut) {
@@ -114,7 +114,7 @@ TEST_P(FptMemberDamageTest, ArraysCutByTheEndOfTheFileAreNotHandedOut) {
 TEST_P(FptMemberDamageTest, FileCutInsideAMember) {
     FptFile file = SampleFile(Version());
     FptLayout layout;
-    vemo_testing::FileImage image = vemo_testing::BuildFptImage(file, &layout);
+    vemo_writer::FileImage image = vemo_writer::BuildFptImage(file, &layout);
     image.TruncateTo(layout.nvMembers[0][1] + 5);  // NV member 2 of "Lamp"
     OpenedFpt fpt;
     ASSERT_EQ(fpt.Open(image.Build(), false), VEMO_OK);

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "core/file_registry.h"
-#include "testing/file_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "types/type_tree.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 using ProgramId = std::array<uint8_t, 8>;
-using StoredInfo = vemo_testing::NodeInfo;
+using StoredInfo = vemo_writer::NodeInfo;
 
 // The device: manufacturer 0x0_0001, class 0x0203, subclass 0x0405, model 6.
 constexpr ProgramId kDevice = {0x90, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};

@@ -7,11 +7,13 @@
 
 #include "core/file_registry.h"
 #include "strings/language_file.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 

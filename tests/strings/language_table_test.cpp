@@ -6,12 +6,14 @@
 #include <string>
 
 #include "strings/language_table.h"
-#include "testing/file_writer.h"
-#include "testing/language_table_writer.h"
 #include "testing/registry_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/language_table_writer.h"
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "strings/service_catalog.h"
-#include "testing/file_writer.h"
-#include "testing/language_table_writer.h"
-#include "testing/language_writer.h"
 #include "testing/registry_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 

@@ -11,12 +11,14 @@
 #include "catalog/catalog_body.h"
 #include "core/file_registry.h"
 #include "strings/string_service.h"
-#include "testing/file_writer.h"
-#include "testing/language_writer.h"
 #include "testing/registry_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/language_writer.h"
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 namespace {
 

@@ -36,7 +36,7 @@ void WriteBig16(Bytes& bytes, size_t at, uint16_t value) {
 uint16_t CrcOver(const Bytes& bytes, uint64_t from, uint64_t to, uint16_t crc) {
     to = std::min<uint64_t>(to, bytes.size());
     if (from >= to) return crc;
-    return vemo_testing::Crc16Arc(std::span(bytes).subspan(from, to - from), crc);
+    return vemo_writer::Crc16Arc(std::span(bytes).subspan(from, to - from), crc);
 }
 
 void AddTruncations(const Bytes& valid, size_t indexEnd, std::vector<Variant>& out) {
@@ -114,7 +114,7 @@ void AddKindConfusions(const SweepCase& sweepCase, const Bytes& valid, std::vect
                             {SweepKind::Catalog, 1, 2}};
     for (const Range& range : ranges) {
         if (range.kind == sweepCase.kind) continue;
-        const std::string magic = vemo_testing::KindMagic(FileKindOf(range.kind), false);
+        const std::string magic = vemo_writer::KindMagic(FileKindOf(range.kind), false);
         for (uint8_t version = range.lowest; version <= range.highest; ++version) {
             Variant variant{"read as " + magic + " version " + std::to_string(version), valid,
                             range.kind};
@@ -129,7 +129,7 @@ void AddKindConfusions(const SweepCase& sweepCase, const Bytes& valid, std::vect
 
 Bytes Resigned(uint32_t kind, Bytes bytes) {
     if (bytes.size() < 790) return bytes;
-    const bool large = vemo_testing::HasLargeHeaderForm(kind, bytes[786]);
+    const bool large = vemo_writer::HasLargeHeaderForm(kind, bytes[786]);
     const uint32_t headerLength = ReadBig(bytes, 788, large ? 4 : 2);
     const size_t crcField = large ? 792 : 790;
     const uint32_t dataStart = ReadBig(bytes, crcField + 2, 4);

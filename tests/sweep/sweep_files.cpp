@@ -3,19 +3,19 @@
 #include <optional>
 #include <string>
 
-#include "testing/catalog_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_table_writer.h"
-#include "testing/language_writer.h"
-#include "testing/type_file_writer.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace sweep {
 
 namespace {
 
-using namespace vemo_testing;
+using namespace vemo_writer;
 
 constexpr ProgramId kDevice = {0x80, 0x00, 0x0C, 0x50, 0x3C, 0x03, 0x04, 0x11};
 constexpr ProgramId kOtherDevice = {0x90, 0x00, 0x01, 0x02, 0x00, 0x00, 0x00, 0x01};

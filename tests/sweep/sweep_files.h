@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
 namespace sweep {
 
-using vemo_testing::Bytes;
+using vemo_writer::Bytes;
 using ProgramId = std::array<uint8_t, 8>;
 
 enum class SweepKind { Type, Fpt, Language, Catalog, Format, LanguageTable };

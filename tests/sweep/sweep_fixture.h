@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "testing/temp_dir.h"
 #include "tests/sweep/sweep_files.h"
 #include "tests/sweep/sweep_queries.h"
 

@@ -9,11 +9,12 @@
 
 #include "catalog/format_header.h"
 #include "core/file_registry.h"
-#include "testing/catalog_writer.h"
-#include "testing/language_writer.h"
+#include "testing/temp_dir.h"
 #include "tests/sweep/sweep_allocations.h"
 #include "tests/sweep/sweep_fixture.h"
 #include "types/type_tree.h"
+#include "writer/catalog_writer.h"
+#include "writer/language_writer.h"
 
 namespace sweep {
 
@@ -75,7 +76,7 @@ VemoStatus DamageSweep::Run(const std::string& context, const Bytes& bytes, bool
                        : verifyCrc      ? ", CRC checked"
                                         : ", CRC not checked"));
     const std::string path = dir_.File(FileNameOf(kind));
-    if (!vemo_testing::WriteFileBytes(path, bytes)) {
+    if (!vemo_writer::WriteFileBytes(path, bytes)) {
         check_.Fail("cannot write the file");
         return VEMO_ERR_SYSTEM;
     }
@@ -142,7 +143,7 @@ void DamageSweep::RunThroughCatalog(const std::string& context, const Bytes& byt
     check_.SetContext(std::string(GetParam().label) + ", " + context + ", through a catalog");
     const std::string directory = FreshDirectory(dir_, "scanned");
     const std::string path = directory + "/" + FileNameOf(GetParam().kind);
-    if (!vemo_testing::WriteFileBytes(path, bytes)) {
+    if (!vemo_writer::WriteFileBytes(path, bytes)) {
         check_.Fail("cannot write the file");
         return;
     }
@@ -214,8 +215,8 @@ void DamageSweep::ResolveReferences(const std::string& directory, const std::str
 void DamageSweep::RunCatalogUpdate(const std::string& context, const Bytes& bytes, bool readable) {
     check_.SetContext(std::string(GetParam().label) + ", " + context + ", opened for update");
     const std::string directory = FreshDirectory(dir_, "update");
-    const std::string path = vemo_testing::CatalogPathIn(directory);
-    if (!vemo_testing::WriteFileBytes(path, bytes)) {
+    const std::string path = vemo_writer::CatalogPathIn(directory);
+    if (!vemo_writer::WriteFileBytes(path, bytes)) {
         check_.Fail("cannot write the file");
         return;
     }
@@ -263,12 +264,12 @@ bool DamageSweep::NamesOnlyMissingDirectories(const std::string& directory) {
 const std::string& DamageSweep::NamesDirectory() {
     if (!namesDirectory_.empty()) return namesDirectory_;
     namesDirectory_ = FreshDirectory(dir_, "names");
-    vemo_testing::LanguageFile names;
+    vemo_writer::LanguageFile names;
     for (const char* name : {"English", "Deutsch", "Francais", "Nihongo", "Espanol", "British"}) {
-        names.strings.push_back(vemo_testing::Text(name));
+        names.strings.push_back(vemo_writer::Text(name));
     }
     FileInfoHandle catalog = nullptr;
-    if (!vemo_testing::WriteLanguageFile(namesDirectory_ + "/NAMES.ENU", names) ||
+    if (!vemo_writer::WriteLanguageFile(namesDirectory_ + "/NAMES.ENU", names) ||
         VemoOpenCatalog(namesDirectory_.c_str(), 0, &catalog) != VEMO_OK ||
         VemoCloseCatalog(catalog) != VEMO_OK) {
         check_.Fail("cannot make the catalog of language names");

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "testing/file_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
 
 #if defined(VEMO32R_DUMP_PROGRAM) && defined(VEMO32R_SAMPLES_PROGRAM)
 
 namespace {
 
 using namespace vemo_testing;
+using namespace vemo_writer;
 
 struct RunResult {
     int exitStatus = -1;  // -1 when the program crashed or a sanitizer reported a fault

@@ -9,16 +9,16 @@
 namespace {
 
 using type_tests::OpenTypeFile;
-using vemo_testing::Bounds;
-using vemo_testing::Bytes;
-using vemo_testing::CptValueBlock;
-using vemo_testing::StoredEnumMember;
-using vemo_testing::StoredEnumSet;
-using vemo_testing::StoredTypeRecord;
-using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileContent;
-using vemo_testing::TypeFileWriter;
-using vemo_testing::TypeLimits;
+using vemo_writer::Bounds;
+using vemo_writer::Bytes;
+using vemo_writer::CptValueBlock;
+using vemo_writer::StoredEnumMember;
+using vemo_writer::StoredEnumSet;
+using vemo_writer::StoredTypeRecord;
+using vemo_writer::TypeDefinition;
+using vemo_writer::TypeFileContent;
+using vemo_writer::TypeFileWriter;
+using vemo_writer::TypeLimits;
 
 // A definition that uses most of the encoding: nested containers, every range form. Its size
 // is 25 bytes: a 2, list 2 x (1 + 4), b 1, d 8 (hidden double), u 4.

@@ -13,12 +13,12 @@ using type_tests::FetchNvt;
 using type_tests::NodeView;
 using type_tests::OneNvt;
 using type_tests::OpenTypeFile;
-using vemo_testing::Bounds;
-using vemo_testing::Flags;
-using vemo_testing::NodeInfo;
-using vemo_testing::StoredRange;
-using vemo_testing::TypeDefinition;
-using vemo_testing::TypeLimits;
+using vemo_writer::Bounds;
+using vemo_writer::Flags;
+using vemo_writer::NodeInfo;
+using vemo_writer::StoredRange;
+using vemo_writer::TypeDefinition;
+using vemo_writer::TypeLimits;
 
 class DecoderTest : public ::testing::TestWithParam<uint8_t> {
   protected:

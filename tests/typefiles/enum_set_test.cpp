@@ -9,9 +9,9 @@
 namespace {
 
 using type_tests::OpenTypeFile;
-using vemo_testing::StoredEnumMember;
-using vemo_testing::StoredEnumSet;
-using vemo_testing::TypeFileContent;
+using vemo_writer::StoredEnumMember;
+using vemo_writer::StoredEnumSet;
+using vemo_writer::TypeFileContent;
 
 // Sets: 1 "colour" (file Colours.ENU), 2 "mode", 3 "alpha" (not indexed from version 4 on),
 // 4 empty.
@@ -173,8 +173,8 @@ TEST(EnumSetFormat, VersionTwoMemberCountIsLittleEndian) {
     TypeFileContent content;
     content.formatVersion = 2;
     content.enumSets.push_back(StoredEnumSet("t", "f", {{1, "a"}, {2, "b"}, {3, "c"}}));
-    vemo_testing::TypeFileWriter writer(content);
-    vemo_testing::Bytes bytes = writer.Build();
+    vemo_writer::TypeFileWriter writer(content);
+    vemo_writer::Bytes bytes = writer.Build();
     size_t countAt = writer.Layout().enumSetRecords[0] + 4 + 2 + 2;
     ASSERT_EQ(bytes[countAt], 3);
     ASSERT_EQ(bytes[countAt + 1], 0);

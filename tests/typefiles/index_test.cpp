@@ -10,10 +10,10 @@
 namespace {
 
 using type_tests::OpenTypeFile;
-using vemo_testing::StoredTypeRecord;
-using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileContent;
-using vemo_testing::TypeLimits;
+using vemo_writer::StoredTypeRecord;
+using vemo_writer::TypeDefinition;
+using vemo_writer::TypeFileContent;
+using vemo_writer::TypeLimits;
 
 StoredTypeRecord ByteRecord(uint8_t version, const char* name, uint8_t obsolete = 0) {
     TypeDefinition def(version);
@@ -35,7 +35,7 @@ TypeFileContent Fixture(uint8_t version) {
                     ByteRecord(version, "d"), ByteRecord(version, "e")};
     for (const char* name : {"v", "w", "x", "y", "z"})
         content.cpts.push_back(ByteRecord(version, name));
-    content.enumSets = {vemo_testing::StoredEnumSet("t", "f"), std::nullopt};
+    content.enumSets = {vemo_writer::StoredEnumSet("t", "f"), std::nullopt};
     return content;
 }
 

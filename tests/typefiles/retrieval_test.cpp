@@ -10,12 +10,12 @@ using type_tests::FetchNvt;
 using type_tests::NodeView;
 using type_tests::OpenTypeFile;
 using type_tests::WalkTree;
-using vemo_testing::Bytes;
-using vemo_testing::CptValueBlock;
-using vemo_testing::StoredTypeRecord;
-using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileContent;
-using vemo_testing::TypeLimits;
+using vemo_writer::Bytes;
+using vemo_writer::CptValueBlock;
+using vemo_writer::StoredTypeRecord;
+using vemo_writer::TypeDefinition;
+using vemo_writer::TypeFileContent;
+using vemo_writer::TypeLimits;
 
 Bytes ByteType(uint8_t version, const char* name) {
     TypeDefinition def(version);

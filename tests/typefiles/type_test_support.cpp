@@ -4,16 +4,16 @@
 
 namespace type_tests {
 
-using vemo_testing::Bytes;
-using vemo_testing::TypeFileContent;
-using vemo_testing::TypeFileWriter;
+using vemo_writer::Bytes;
+using vemo_writer::TypeFileContent;
+using vemo_writer::TypeFileWriter;
 
 OpenTypeFile::OpenTypeFile(const TypeFileContent& content)
     : OpenTypeFile(TypeFileWriter(content).Build()) {}
 
 OpenTypeFile::OpenTypeFile(const Bytes& bytes, bool verifyCrc) {
     std::string path = dir_.File("types.typ");
-    EXPECT_TRUE(vemo_testing::WriteFileBytes(path, bytes));
+    EXPECT_TRUE(vemo_writer::WriteFileBytes(path, bytes));
     openStatus_ = VemoOpenFile(path.c_str(), VEMO_FILE_TYPE, 0, verifyCrc ? 1 : 0, &handle_);
 }
 
@@ -102,7 +102,7 @@ std::vector<NodeView> FetchNvt(FileInfoHandle file, uint32_t index, VemoStatus* 
 TypeFileContent OneNvt(uint8_t formatVersion, const Bytes& definition) {
     TypeFileContent content;
     content.formatVersion = formatVersion;
-    content.nvts.push_back(vemo_testing::StoredTypeRecord(definition));
+    content.nvts.push_back(vemo_writer::StoredTypeRecord(definition));
     return content;
 }
 

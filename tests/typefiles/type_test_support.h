@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "testing/file_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "vemo32r.h"
+#include "writer/file_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace type_tests {
 
 // A type file written into a temporary directory and opened; closed on destruction.
 class OpenTypeFile {
   public:
-    explicit OpenTypeFile(const vemo_testing::TypeFileContent& content);
+    explicit OpenTypeFile(const vemo_writer::TypeFileContent& content);
     // Damaged fixtures are opened without the CRC checks, so that the damage reaches the
     // queries.
-    explicit OpenTypeFile(const vemo_testing::Bytes& bytes, bool verifyCrc = true);
+    explicit OpenTypeFile(const vemo_writer::Bytes& bytes, bool verifyCrc = true);
     ~OpenTypeFile();
     OpenTypeFile(const OpenTypeFile&) = delete;
     OpenTypeFile& operator=(const OpenTypeFile&) = delete;
@@ -66,6 +67,6 @@ std::vector<NodeView> WalkTree(TypeTreeHandle tree);
 std::vector<NodeView> FetchNvt(FileInfoHandle file, uint32_t index, VemoStatus* status);
 
 // A one-record type file holding this NVT definition.
-vemo_testing::TypeFileContent OneNvt(uint8_t formatVersion, const vemo_testing::Bytes& definition);
+vemo_writer::TypeFileContent OneNvt(uint8_t formatVersion, const vemo_writer::Bytes& definition);
 
 }  // namespace type_tests

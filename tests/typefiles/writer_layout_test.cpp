@@ -4,19 +4,19 @@
 // the writer itself true to the file format.
 #include <gtest/gtest.h>
 
-#include "testing/type_file_writer.h"
 #include "vemo32r.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
-using vemo_testing::Bounds;
-using vemo_testing::Bytes;
-using vemo_testing::CptValueBlock;
-using vemo_testing::StoredEnumSet;
-using vemo_testing::StoredTypeRecord;
-using vemo_testing::TypeDefinition;
-using vemo_testing::TypeFileContent;
-using vemo_testing::TypeFileWriter;
+using vemo_writer::Bounds;
+using vemo_writer::Bytes;
+using vemo_writer::CptValueBlock;
+using vemo_writer::StoredEnumSet;
+using vemo_writer::StoredTypeRecord;
+using vemo_writer::TypeDefinition;
+using vemo_writer::TypeFileContent;
+using vemo_writer::TypeFileWriter;
 
 uint32_t BigEndian(const Bytes& bytes, size_t at, size_t width) {
     uint32_t value = 0;

@@ -1,4 +1,4 @@
-// Writes FPT files for the tests: profiles with their NV and CP members at any supported format
+// Writes FPT files: profiles with their NV and CP members at any supported format
 // version, with the entry table, the name and key indexes and, from version 4, the count of
 // entries the indexes leave out. Fields a format version does not store are simply not
 // written. Fields marked "damage" store something other than the truth on purpose.
@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 // The two carried 8-bit/24-bit pairs of profile and member records.
 struct FptInfoPairs {
@@ -119,4 +119,4 @@ struct FptLayout {
 // only the indexed profiles and the unindexed count makes up the difference.
 FileImage BuildFptImage(const FptFile& file, FptLayout* layout = nullptr);
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

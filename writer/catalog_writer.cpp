@@ -1,6 +1,6 @@
-#include "testing/catalog_writer.h"
+#include "writer/catalog_writer.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool WriteCatalog(const std::string& directory, const CatalogDescription& descri
     return WriteFileBytes(CatalogPathIn(directory), CatalogImage(description).Build());
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

@@ -1,4 +1,4 @@
-// Writes type files for the tests: stored type definitions of every type code and range form,
+// Writes type files: stored type definitions of every type code and range form,
 // NVT and CPT records (with the CPT value block), enumeration sets, empty entries, and the
 // index with its name, tag and file-name orders, at any supported format version (2 to 5).
 //
@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 // The three info bytes and values that every stored node carries.
 struct NodeInfo {
@@ -188,4 +188,4 @@ class TypeFileWriter {
     TypeFileLayout layout_;
 };
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

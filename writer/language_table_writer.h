@@ -1,4 +1,4 @@
-// Language tables for the tests: the text file "tessel32.inf" that lists the languages.
+// Language tables: the text file "tessel32.inf" that lists the languages.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 struct LanguageLine {
     std::string extension;  // written as it stands; three characters in a sound table
@@ -22,4 +22,4 @@ std::string LanguageTableText(const std::vector<LanguageLine>& lines);
 // Writes text as the whole file (created or replaced); false on failure.
 bool WriteTextFile(const std::string& path, std::string_view text);
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

@@ -1,9 +1,9 @@
-#include "testing/language_table_writer.h"
+#include "writer/language_table_writer.h"
 
 #include <cstdio>
 #include <fstream>
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 std::string LanguageTableText(const std::vector<LanguageLine>& lines) {
     std::string text = std::to_string(lines.size()) + "\n";
@@ -22,4 +22,4 @@ bool WriteTextFile(const std::string& path, std::string_view text) {
     return static_cast<bool>(file.flush());
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

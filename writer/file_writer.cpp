@@ -1,16 +1,12 @@
-#include "testing/file_writer.h"
-
-#include <stdlib.h>
+#include "writer/file_writer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "vemo32r.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 namespace {
 
@@ -279,21 +275,6 @@ Bytes FileImage::Build() const {
     return bytes;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vemo32r-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::File(std::string_view name) const {
-    return path_ + "/" + std::string(name);
-}
-
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
@@ -306,4 +287,4 @@ Bytes ReadFileBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

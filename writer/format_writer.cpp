@@ -1,13 +1,13 @@
-#include "testing/format_writer.h"
+#include "writer/format_writer.h"
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
 #include <cctype>
 #include <cstdio>
 #include <span>
 #include <vector>
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool WriteFormatFile(const std::string& path, const std::string& text) {
     return WriteFileBytes(path, std::span(bytes, text.size()));
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

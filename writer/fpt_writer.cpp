@@ -1,10 +1,10 @@
-#include "testing/fpt_writer.h"
+#include "writer/fpt_writer.h"
 
 #include <algorithm>
 
 #include "vemo32r.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 namespace {
 
@@ -160,4 +160,4 @@ FileImage BuildFptImage(const FptFile& file, FptLayout* layout) {
     return image;
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

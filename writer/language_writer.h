@@ -1,4 +1,4 @@
-// Writes language resource files of every supported format version for the tests: strings,
+// Writes language resource files of every supported format version: strings,
 // empty entries, the text form byte, and ways to damage the string index and records.
 #pragma once
 
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 // One entry of the string index.
 struct LanguageString {
@@ -44,4 +44,4 @@ FileImage LanguageImage(const LanguageFile& file);
 Bytes BuildLanguageFile(const LanguageFile& file);
 bool WriteLanguageFile(const std::string& path, const LanguageFile& file);
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

@@ -1,5 +1,7 @@
-// The file writer of the tests: builds the binary files the library reads, byte by byte, so
-// every fixture is made at run time in a temporary directory.
+// The resource writer: builds the binary files the library reads, byte by byte, from a
+// description. `vemo build` makes resource files with it, and the tests make every fixture with
+// it at run time. It depends on nothing of the library but the constants of vemo32r.h, so it
+// checks the readers independently.
 //
 // Layers:
 // - ByteWriter: appends big-endian integers (and a little-endian 32-bit one), counted texts,
@@ -14,7 +16,7 @@
 //   writes the header fields from Header(), fills in headerLength, dataStart and dataLength,
 //   and computes the data CRC and then the header CRC. Switches damage the result on purpose:
 //   a wrong CRC, any length field overridden, the file cut short.
-// - TempDir, WriteFileBytes, ReadFileBytes: where the fixtures go.
+// - WriteFileBytes, ReadFileBytes: whole files in and out.
 //
 // Each kind's body writer lives in its own file (type_file_writer, fpt_writer, language_writer,
 // catalog_writer) and only uses the public interface below, for example:
@@ -40,7 +42,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -175,24 +177,9 @@ class FileImage {
     std::optional<size_t> truncateTo_;
 };
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(std::string_view name) const;  // Path() + "/" + name
-
-  private:
-    std::string path_;
-};
-
 // Writes the bytes as the whole file (created or replaced); false on failure.
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 // The whole file, or nothing when it cannot be read.
 Bytes ReadFileBytes(const std::string& path);
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

@@ -1,8 +1,8 @@
-#include "testing/language_writer.h"
+#include "writer/language_writer.h"
 
 #include "vemo32r.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 LanguageString Text(std::string_view text, uint8_t textForm) {
     LanguageString entry;
@@ -55,4 +55,4 @@ bool WriteLanguageFile(const std::string& path, const LanguageFile& file) {
     return WriteFileBytes(path, BuildLanguageFile(file));
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

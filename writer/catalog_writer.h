@@ -1,4 +1,4 @@
-// Catalog files for the tests, in either format version: directory and file records behind
+// Catalog files in either format version: directory and file records behind
 // the index, as the library lays them out, with the record places reported so that a test can
 // damage any field on purpose (FileImage::PatchAfterHeader keeps the CRCs right, its CRC
 // switches break them).
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 struct CatalogFileEntry {
     uint8_t kind = 3;  // 2 language, 3 type, 4 FPT, 5 format file
@@ -49,4 +49,4 @@ bool WriteCatalog(const std::string& directory, const CatalogDescription& descri
 // The path of the catalog file in a directory.
 std::string CatalogPathIn(const std::string& directory);
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

@@ -1,4 +1,4 @@
-// Writes format files for tests: the header statement that names a program-ID template and a
+// Writes format files: the header statement that names a program-ID template and a
 // scope, laid out in the ways real files write it, followed by body text.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 enum class FormatLayout {
     OneLine,       // each statement on one line
@@ -36,4 +36,4 @@ inline bool WriteFormatFile(const std::string& path, const FormatHeaderSpec& des
     return WriteFormatFile(path, FormatFileText(described));
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer

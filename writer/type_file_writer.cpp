@@ -1,15 +1,38 @@
-#include "testing/type_file_writer.h"
+#include "writer/type_file_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
 
-#include "core/type_names.h"
 #include "vemo32r.h"
 
-namespace vemo_testing {
+namespace vemo_writer {
 
 namespace {
+
+// The bytes a bound of this code takes in a stored range.
+size_t BoundWidth(uint8_t code) {
+    switch (code) {
+        case VEMO_TYPE_SIGNED_CHAR:
+        case VEMO_TYPE_UNSIGNED_CHAR:
+        case VEMO_TYPE_SIGNED_SHORT:
+        case VEMO_TYPE_UNSIGNED_SHORT:
+        case VEMO_TYPE_ENUM:
+        case VEMO_TYPE_BITFIELD:
+            return 1;
+        case VEMO_TYPE_SIGNED_LONG:
+        case VEMO_TYPE_UNSIGNED_LONG:
+            return 2;
+        case VEMO_TYPE_FLOAT:
+        case VEMO_TYPE_SIGNED_QUAD:
+        case VEMO_TYPE_UNSIGNED_QUAD:
+            return 4;
+        case VEMO_TYPE_DOUBLE_FLOAT:
+            return 8;
+        default:
+            return 0;
+    }
+}
 
 bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
     bool scalar = (code >= VEMO_TYPE_SIGNED_CHAR && code <= VEMO_TYPE_UNSIGNED_LONG) ||
@@ -122,7 +145,7 @@ TypeDefinition& TypeDefinition::Node(std::string_view name, uint8_t code, const 
 }
 
 void TypeDefinition::Bound(uint8_t code, double value) {
-    switch (ValueSizeOf(code)) {
+    switch (BoundWidth(code)) {
         case 1:
             out_.U8(static_cast<uint32_t>(static_cast<int64_t>(value)));
             break;
@@ -311,4 +334,4 @@ void TypeFileWriter::PatchCount(size_t which, uint16_t value) {
     image_.Out().PatchU16(layout_.countsOffset + 2 * which, value);
 }
 
-}  // namespace vemo_testing
+}  // namespace vemo_writer
