@@ -112,9 +112,8 @@ VemoStatus ScanDirectory(FileInfo& record, uint16_t position, KnownFilePaths* kn
         // A file that cannot be catalogued is passed over; a failure of the system while it
         // is read (which would drop it silently) or of the catalog file itself ends the scan.
         const uint64_t before = platform::SystemFailures();
-        status = AddFileEntry(record, (directory + entry.name).c_str(), position, known);
-        if (status == VEMO_ERR_SYSTEM || record.window->error != 0 ||
-            platform::SystemFailures() != before) {
+        AddFileEntry(record, (directory + entry.name).c_str(), position, known);
+        if (record.window->error != 0 || platform::SystemFailures() != before) {
             return VEMO_ERR_SYSTEM;
         }
     }

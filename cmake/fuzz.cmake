@@ -31,6 +31,7 @@ if(VEMO32R_BUILD_FUZZERS)
   # Coverage feedback from the library, its writers and the drivers.
   target_compile_options(vemo32r_internal PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(vemo32r_testing PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(vemo32r_writer PRIVATE -fsanitize=fuzzer-no-link)
   add_library(vemo32r_fuzz_drivers STATIC ${VEMO32R_FUZZ_DRIVER_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_checker.cpp)
   target_compile_options(vemo32r_fuzz_drivers PRIVATE -fsanitize=fuzzer-no-link)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/handle_list.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ HandleList<FileInfo> registry;
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
     FileInfo* created = new (std::nothrow) FileInfo;
     *record = created;
-    if (created == nullptr) return VEMO_ERR_SYSTEM;
+    if (created == nullptr) {
+        platform::NoteSystemFailure();
+        return VEMO_ERR_SYSTEM;
+    }
     created->kind = kind;
     created->magic = kFileInfoMagic;
     registry.PushFront(created);

@@ -9,8 +9,8 @@
 
 #include "catalog/format_header.h"
 #include "fuzz/fuzz_inputs.h"
-#include "testing/catalog_writer.h"
 #include "tests/sweep/sweep_allocations.h"
+#include "writer/catalog_writer.h"
 
 namespace fuzz {
 
@@ -39,7 +39,7 @@ const std::string& ResourceDirectory() {
             {{"format", SweepKind::Format, 1}, "/DEVICE.FMT"},
         };
         for (const auto& [valid, name] : files) {
-            vemo_testing::WriteFileBytes(made + name, sweep::BuildValidFile(valid).bytes);
+            vemo_writer::WriteFileBytes(made + name, sweep::BuildValidFile(valid).bytes);
         }
         return made;
     }();
@@ -90,9 +90,9 @@ void Update(const std::string& directory, const sweep::Lookups& lookups, sweep::
 void RunCatalog(Input input, sweep::Checker& check) {
     static const sweep::Lookups lookups =
         sweep::BuildValidFile({"catalog", SweepKind::Catalog, 2}).lookups;
-    const vemo_testing::Bytes bytes(input.begin(), input.end());
+    const vemo_writer::Bytes bytes(input.begin(), input.end());
     const std::string directory = FreshDirectory("catalog");
-    const std::string path = vemo_testing::CatalogPathIn(directory);
+    const std::string path = vemo_writer::CatalogPathIn(directory);
     WriteInput(path, bytes, check);
     check.SetContext("catalog opened read-only");
     sweep::ResetLargestAllocation();
@@ -104,7 +104,7 @@ void RunCatalog(Input input, sweep::Checker& check) {
         check(VemoCloseCatalog(catalog), "VemoCloseCatalog");
     }
     CheckAllocations(bytes.size(), check);
-    if (vemo_testing::ReadFileBytes(path) != bytes) check.Fail("a read-only catalog changed");
+    if (vemo_writer::ReadFileBytes(path) != bytes) check.Fail("a read-only catalog changed");
     CheckNothingRegistered(check);
     if (!updatable) return;
     Update(directory, lookups, check);
@@ -117,7 +117,7 @@ void RunCatalog(Input input, sweep::Checker& check) {
 void RunFormatFile(Input input, sweep::Checker& check) {
     static const sweep::Lookups lookups =
         sweep::BuildValidFile({"format", SweepKind::Format, 1}).lookups;
-    const vemo_testing::Bytes bytes(input.begin(), input.end());
+    const vemo_writer::Bytes bytes(input.begin(), input.end());
     const std::string directory = FreshDirectory("format");
     const std::string path = directory + "/INPUT.FMT";
     WriteInput(path, bytes, check);
@@ -135,7 +135,7 @@ void RunFormatFile(Input input, sweep::Checker& check) {
         check(VemoCloseCatalog(catalog), "VemoCloseCatalog");
     }
     CheckAllocations(bytes.size(), check);
-    if (vemo_testing::ReadFileBytes(path) != bytes) check.Fail("reading changed the file");
+    if (vemo_writer::ReadFileBytes(path) != bytes) check.Fail("reading changed the file");
     CheckNothingRegistered(check);
 }
 

@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& word, size_t* value) {
     return first != last && result.ec == std::errc() && result.ptr == last;
 }
 
-bool ParseBytes(std::istringstream& words, vemo_testing::Bytes* bytes) {
+bool ParseBytes(std::istringstream& words, vemo_writer::Bytes* bytes) {
     for (std::string word; words >> word;) {
         unsigned value = 0;
         const auto result = std::from_chars(word.data(), word.data() + word.size(), value, 16);
@@ -30,7 +30,7 @@ bool ParseBytes(std::istringstream& words, vemo_testing::Bytes* bytes) {
     return true;
 }
 
-bool FindSeed(const std::string& input, const std::string& name, vemo_testing::Bytes* bytes) {
+bool FindSeed(const std::string& input, const std::string& name, vemo_writer::Bytes* bytes) {
     for (Seed& seed : SeedsFor(input)) {
         if (seed.name == name) {
             *bytes = std::move(seed.bytes);
@@ -45,7 +45,7 @@ bool Apply(const std::string& line, Recipe* recipe) {
     std::istringstream words(line);
     std::string command, word;
     words >> command;
-    vemo_testing::Bytes& bytes = recipe->bytes;
+    vemo_writer::Bytes& bytes = recipe->bytes;
     size_t number = 0;
     if (command == "input")
         return static_cast<bool>(words >> recipe->input) && FindFuzzInput(recipe->input) != nullptr;
@@ -57,7 +57,7 @@ bool Apply(const std::string& line, Recipe* recipe) {
         return true;
     }
     if (command == "set") {
-        vemo_testing::Bytes patch;
+        vemo_writer::Bytes patch;
         if (!(words >> word) || !ParseNumber(word, &number) || !ParseBytes(words, &patch)) {
             return false;
         }

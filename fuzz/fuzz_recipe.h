@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
 namespace fuzz {
 
 struct Recipe {
     std::string input;  // the input kind
-    vemo_testing::Bytes bytes;
+    vemo_writer::Bytes bytes;
 };
 
 // Builds the input a recipe describes; false with the reason in error when it is malformed.

@@ -2,20 +2,21 @@
 
 #include <string>
 
-#include "testing/catalog_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_table_writer.h"
-#include "testing/language_writer.h"
 #include "testing/registry_writer.h"
-#include "testing/type_file_writer.h"
 #include "tests/sweep/sweep_files.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace fuzz {
 
 namespace {
 
+using namespace vemo_writer;
 using namespace vemo_testing;
 using sweep::SweepCase;
 using sweep::SweepKind;
@@ -113,7 +114,7 @@ Bytes LargeLanguageFile() {
     file.formatVersion = 3;
     for (size_t n = 0; n < kLargeRecords; ++n) {
         file.strings.push_back(n % 17 == 0 ? EmptyString()
-                                           : vemo_testing::Text(std::string(230, 'a' + n % 26)));
+                                           : vemo_writer::Text(std::string(230, 'a' + n % 26)));
     }
     return BuildLanguageFile(file);
 }

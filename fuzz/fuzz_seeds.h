@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/file_writer.h"
+#include "writer/file_writer.h"
 
 namespace fuzz {
 
 struct Seed {
     std::string name;
-    vemo_testing::Bytes bytes;
+    vemo_writer::Bytes bytes;
 };
 
 // The seeds of the input kind of that name (see FuzzInputs); none for an unknown name.

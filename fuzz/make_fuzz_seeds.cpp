@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path directory = root / input.name;
         std::filesystem::create_directories(directory);
         for (const fuzz::Seed& seed : fuzz::SeedsFor(input.name)) {
-            if (!vemo_testing::WriteFileBytes((directory / seed.name).string(), seed.bytes)) {
+            if (!vemo_writer::WriteFileBytes((directory / seed.name).string(), seed.bytes)) {
                 std::fprintf(stderr, "cannot write %s\n", (directory / seed.name).c_str());
                 return 1;
             }

@@ -41,7 +41,7 @@ const ResourceKind kFpt{{"FPT file", SweepKind::Fpt, 4}, "INPUT.FPT", QueryFpt};
 const ResourceKind kLanguage{{"language file", SweepKind::Language, 3}, "INPUT.ENU", QueryLanguage};
 
 void OpenAndQuery(const ResourceKind& kind, const sweep::Lookups& lookups,
-                  const vemo_testing::Bytes& bytes, bool verifyCrc, sweep::Checker& check) {
+                  const vemo_writer::Bytes& bytes, bool verifyCrc, sweep::Checker& check) {
     const std::string path = ScratchDirectory() + "/" + kind.fileName;
     WriteInput(path, bytes, check);
     check.SetContext(std::string(kind.valid.label) +
@@ -58,13 +58,13 @@ void OpenAndQuery(const ResourceKind& kind, const sweep::Lookups& lookups,
         check.Fail("an allocation of " + std::to_string(sweep::LargestAllocation()) +
                    " bytes for an input of " + std::to_string(bytes.size()));
     }
-    if (vemo_testing::ReadFileBytes(path) != bytes) check.Fail("reading changed the file");
+    if (vemo_writer::ReadFileBytes(path) != bytes) check.Fail("reading changed the file");
     CheckNothingRegistered(check);
 }
 
 void RunResource(const ResourceKind& kind, const sweep::Lookups& lookups, Input input,
                  sweep::Checker& check) {
-    const vemo_testing::Bytes bytes(input.begin(), input.end());
+    const vemo_writer::Bytes bytes(input.begin(), input.end());
     OpenAndQuery(kind, lookups, bytes, false, check);
     OpenAndQuery(kind, lookups, sweep::Resigned(sweep::FileKindOf(kind.valid.kind), bytes), true,
                  check);

@@ -6,9 +6,9 @@
 
 #include "fuzz/fuzz_inputs.h"
 #include "platform/registry_store.h"
-#include "testing/language_table_writer.h"
-#include "testing/language_writer.h"
 #include "testing/registry_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
 
 namespace fuzz {
 
@@ -24,12 +24,12 @@ constexpr std::string_view kScratchMark = "@SCRATCH@";
 const std::string& NamesDirectory() {
     static const std::string directory = [] {
         const std::string made = FreshDirectory("names");
-        vemo_testing::LanguageFile names;
+        vemo_writer::LanguageFile names;
         for (const char* name : {"English", "Deutsch", "Francais", "Nihongo", "Espanol"}) {
-            names.strings.push_back(vemo_testing::Text(name));
+            names.strings.push_back(vemo_writer::Text(name));
         }
         FileInfoHandle catalog = nullptr;
-        if (!vemo_testing::WriteLanguageFile(made + "/NAMES.ENU", names) ||
+        if (!vemo_writer::WriteLanguageFile(made + "/NAMES.ENU", names) ||
             VemoOpenCatalog(made.c_str(), 0, &catalog) != VEMO_OK ||
             VemoCloseCatalog(catalog) != VEMO_OK) {
             std::abort();
@@ -49,10 +49,10 @@ void MakeInstallation() {
         FreshDirectory("install/TYPES");
         const sweep::Bytes table =
             sweep::BuildValidFile({"table", SweepKind::LanguageTable, 1}).bytes;
-        vemo_testing::WriteFileBytes(install + "/bin/tessel32.inf", table);
+        vemo_writer::WriteFileBytes(install + "/bin/tessel32.inf", table);
         const sweep::Bytes strings =
             sweep::BuildValidFile({"language", SweepKind::Language, 3}).bytes;
-        vemo_testing::WriteFileBytes(install + "/TYPES/DEVICE.ENU", strings);
+        vemo_writer::WriteFileBytes(install + "/TYPES/DEVICE.ENU", strings);
         ::setenv("VEMO32R_REGISTRY", (ScratchDirectory() + "/registry.reg").c_str(), 1);
         return true;
     }();

@@ -62,8 +62,8 @@ void FillImage(std::vector<uint8_t>& image, Arguments& args) {
 const std::string& TypeDirectory() {
     static const std::string directory = [] {
         const std::string made = FreshDirectory("trees");
-        vemo_testing::WriteFileBytes(made + "/STANDARD.TYP",
-                                     sweep::BuildValidFile({"type", SweepKind::Type, 3}).bytes);
+        vemo_writer::WriteFileBytes(made + "/STANDARD.TYP",
+                                    sweep::BuildValidFile({"type", SweepKind::Type, 3}).bytes);
         FileInfoHandle catalog = nullptr;
         if (VemoOpenCatalog(made.c_str(), 0, &catalog) == VEMO_OK) VemoCloseCatalog(catalog);
         return made;

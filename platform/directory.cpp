@@ -106,6 +106,7 @@ bool ListDirectory(std::string_view pattern, std::vector<DirectoryEntry>* entrie
     }
     if (errno != 0) return NoteFailure();
     std::sort(entries->begin(), entries->end(), NameBefore);
+    RunListingHook();
     return true;
 }
 

@@ -13,6 +13,8 @@ namespace {
 // Countdown per fault kind: 0 is disarmed, 1 fails the next call.
 std::array<std::atomic<uint32_t>, kFaultKinds> countdown{};
 std::atomic<uint32_t> fired{0};
+ListingHook listingHook = nullptr;
+void* listingContext = nullptr;
 
 }  // namespace
 
@@ -36,6 +38,15 @@ bool FaultFires(FaultKind kind) {
     errno = EIO;
     NoteSystemFailure();
     return true;
+}
+
+void SetListingHook(ListingHook hook, void* context) {
+    listingHook = hook;
+    listingContext = context;
+}
+
+void RunListingHook() {
+    if (listingHook != nullptr) listingHook(listingContext);
 }
 
 }  // namespace platform

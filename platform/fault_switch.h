@@ -37,4 +37,10 @@ uint32_t FaultsFired();
 // Counts one call of the kind; true (with errno set to EIO) when it is the one that must fail.
 bool FaultFires(FaultKind kind);
 
+// A test hook run each time a directory has been listed, before the listing is handed on: a
+// test changes the directory there, as another process could between listing and opening.
+using ListingHook = void (*)(void* context);
+void SetListingHook(ListingHook hook, void* context);
+void RunListingHook();
+
 }  // namespace platform

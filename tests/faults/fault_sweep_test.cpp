@@ -17,16 +17,18 @@
 #include "platform/fault_switch.h"
 #include "strings/string_service.h"
 #include "testing/allocation_failure.h"
-#include "testing/catalog_writer.h"
-#include "testing/format_writer.h"
-#include "testing/fpt_writer.h"
-#include "testing/language_writer.h"
-#include "testing/type_file_writer.h"
+#include "testing/temp_dir.h"
 #include "types/type_tree.h"
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
+#include "writer/format_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
 
 namespace {
 
+using namespace vemo_writer;
 using namespace vemo_testing;
 namespace fs = std::filesystem;
 

@@ -74,7 +74,7 @@ TEST(FuzzRegressions, MalformedRecipesAreRefused) {
     ASSERT_TRUE(fuzz::BuildRecipe(
         "input registry\n# note\ntext [x]\nappend 41 42\nset 1 ff\ncut 3\n", &recipe, &error))
         << error;
-    EXPECT_EQ(recipe.bytes, (vemo_testing::Bytes{'[', 0xFF, ']'}));
+    EXPECT_EQ(recipe.bytes, (vemo_writer::Bytes{'[', 0xFF, ']'}));
 }
 
 }  // namespace
