@@ -1,42 +1,107 @@
 #!/usr/bin/env bash
-# Installs the built library into a temporary prefix, checks that it exports only its C
-# functions, and builds a small C caller against it, once through pkg-config and once through
-# find_package, as users do.
+# Installs the library as users and distributions do and checks what they get:
+# - the build given (default: build) into a temporary prefix;
+# - a fresh build with prefix /usr and a multiarch library directory, under DESTDIR.
+# Each time: only the C functions are exported, each under the library's version node; a C
+# caller builds through pkg-config (and, for the first, through find_package) and runs; every
+# installed program runs from where it was installed, finding the library by its runpath; and
+# every program has its man page, the licence and change log are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+version_node=VEMO32R_2
+expected="2.31.33 CRC fails [ZOT#3] level"
+exported=$(grep -c '^VEMO_API' include/vemo32r.h)
 
-# The library exports its C functions and nothing else.
-others=$(nm -D --defined-only "$work/prefix/lib/libvemo32r.so" | awk '$3 !~ /^Vemo/ {print $3}')
-if [ -n "$others" ]; then
-    echo "libvemo32r.so exports more than its Vemo functions:" >&2
-    echo "$others" | head >&2
+fail() {
+    echo "install check: $*" >&2
     exit 1
-fi
+}
+
+# The library exports its C functions and nothing else, every one under the version node.
+check_exports() {
+    local library=$1 others versioned
+    others=$(nm -D --defined-only "$library" |
+        awk -v node="$version_node" '$3 !~ /^Vemo/ && !($2 == "A" && $3 == node) {print $3}')
+    [ -z "$others" ] || fail "$library exports more than its Vemo functions: $(echo $others | head -c 300)"
+    versioned=$(objdump -T "$library" | awk -v node="$version_node" \
+        '$NF ~ /^Vemo/ && $(NF-1) == node && $0 !~ /\*UND\*/ {n++} END {print n+0}')
+    [ "$versioned" -eq "$exported" ] ||
+        fail "$versioned of $exported functions carry the version node $version_node in $library"
+    readelf -V "$library" | grep -q "Name: $version_node" ||
+        fail "$library defines no version node $version_node"
+}
+
+# A C caller built through the pkg-config file in the directory given, then run.
+check_pkg_config_caller() {
+    local pcdir=$1 libdir=$2 out=$work/caller-$RANDOM
+    PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir \
+        cc -std=c99 -Wall -Wextra -Werror "$work/caller.c" \
+        $(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags --libs vemo32r) \
+        -o "$out"
+    [ "$(LD_LIBRARY_PATH=$libdir "$out")" = "$expected" ] || fail "the pkg-config caller failed"
+}
+
+# Every installed program runs without help from LD_LIBRARY_PATH, and has its man page.
+check_programs() {
+    local bindir=$1 mandir=$2 program ran=0
+    for program in "$bindir"/*; do
+        [ -x "$program" ] || continue
+        env -u LD_LIBRARY_PATH "$program" --help >/dev/null ||
+            fail "installed $(basename "$program") does not run (status $?)"
+        [ -f "$mandir/man1/$(basename "$program").1" ] ||
+            fail "installed $(basename "$program") has no man page"
+        ran=$((ran + 1))
+    done
+    [ "$ran" -gt 0 ] || fail "no program installed in $bindir"
+}
+
+check_documents() {
+    local docdir=$1
+    [ -f "$docdir/LICENSE" ] && [ -f "$docdir/CHANGELOG.md" ] ||
+        fail "licence or change log missing in $docdir"
+}
+
 cat > "$work/caller.c" <<'C'
 #include <stdio.h>
 #include <vemo32r.h>
 
+/* The version, a status text, and the name of the one node of a tree built and walked. */
 int main(void) {
-    char text[64];
-    uint16_t length = sizeof text;
-    uint16_t major = 0, minor = 0, build = 0;
+    char text[64], name[32];
+    uint16_t length = sizeof text, nameLength = sizeof name;
+    uint16_t major = 0, minor = 0, build = 0, offset = 0, size = 0;
+    uint32_t type = 0;
+    TypeTreeHandle tree = NULL;
     VemoGetZOTAPIVersion(&major, &minor, &build);
     VemoGetZOTAPIErrorString(VEMO_ERR_CRC, text, &length);
-    printf("%u.%u.%u %s\n", major, minor, build, text);
+    if (VemoNewTypeTreeNode(VEMO_TYPE_UNSIGNED_CHAR, "level", 0, 0, 0, 0, 0, 0, &tree) !=
+            VEMO_ERR_INCOMPLETE ||
+        VemoSetScalarDetails(tree, 0, 100, 1, 0, 0) != VEMO_OK ||
+        VemoScanTypeTree(tree, NULL, NULL) != VEMO_OK ||
+        VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &nameLength, NULL, NULL, NULL,
+                             NULL, NULL, NULL) != VEMO_ERR_INCOMPLETE) {
+        return 1;
+    }
+    VemoFreeTypeTree(tree);
+    printf("%u.%u.%u %s %s\n", major, minor, build, text, name);
     return 0;
 }
 C
-expected="2.31.33 CRC fails [ZOT#3]"
 
-export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
-cc -std=c99 -Wall -Wextra -Werror "$work/caller.c" $(pkg-config --cflags --libs vemo32r) \
-    -o "$work/caller-pc"
-[ "$(LD_LIBRARY_PATH="$work/prefix/lib" "$work/caller-pc")" = "$expected" ]
+# 1. The build as configured, into a temporary prefix.
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+library=$(find "$prefix" -name libvemo32r.so -print -quit)
+[ -n "$library" ] || fail "no libvemo32r.so installed"
+libdir=$(dirname "$library")
+check_exports "$library"
+check_pkg_config_caller "$libdir/pkgconfig" "$libdir"
+check_programs "$prefix/bin" "$prefix/share/man"
+check_documents "$prefix/share/doc/vemo32r"
 
 mkdir -p "$work/project"
 cat > "$work/project/CMakeLists.txt" <<'CMAKE'
@@ -46,7 +111,28 @@ find_package(vemo32r REQUIRED)
 add_executable(caller ../caller.c)
 target_link_libraries(caller PRIVATE vemo32r::vemo32r)
 CMAKE
-cmake -S "$work/project" -B "$work/project/build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake -S "$work/project" -B "$work/project/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/project/build" >/dev/null
-[ "$("$work/project/build/caller")" = "$expected" ]
+[ "$("$work/project/build/caller")" = "$expected" ] || fail "the find_package caller failed"
+
+# 2. As a distribution packages it: prefix /usr, a multiarch library directory, under DESTDIR.
+multiarch=$(cc -print-multiarch 2>/dev/null || true)
+multiarch_libdir=lib/${multiarch:-x86_64-linux-gnu}
+root=$work/root
+cmake -S . -B "$work/build-usr" -DCMAKE_BUILD_TYPE=Release -DVEMO32R_BUILD_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="$multiarch_libdir" >/dev/null
+cmake --build "$work/build-usr" -j"$(nproc)" >/dev/null
+DESTDIR=$root cmake --install "$work/build-usr" >/dev/null
+libdir=$root/usr/$multiarch_libdir
+check_exports "$libdir/libvemo32r.so"
+includedir=$(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --variable=includedir vemo32r)
+[ "$(realpath "$includedir")" = "$(realpath "$root/usr/include")" ] ||
+    fail "the pkg-config file names $includedir for the header directory"
+check_pkg_config_caller "$libdir/pkgconfig" "$libdir"
+check_programs "$root/usr/bin" "$root/usr/share/man"
+check_documents "$root/usr/share/doc/vemo32r"
+for program in "$root"/usr/bin/*; do
+    readelf -d "$program" | grep -q "R.*PATH.*\[\$ORIGIN/../$multiarch_libdir\]" ||
+        fail "$(basename "$program") lacks the runpath \$ORIGIN/../$multiarch_libdir"
+done
 echo "install check passed"

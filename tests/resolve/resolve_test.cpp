@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -429,6 +430,11 @@ struct Failure {
     std::pair<uint8_t, uint16_t> failedReference;
     void (*damage)(const std::string& extraPath);
 };
+
+// Test output shows a failure by its name.
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.what;
+}
 
 class ResolveFailureTest : public ResolveTest, public ::testing::WithParamInterface<Failure> {};
 
