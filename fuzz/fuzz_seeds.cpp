@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_seeds.h"
 
 #include <string>
+#include <string_view>
 
 #include "testing/registry_writer.h"
 #include "tests/sweep/sweep_files.h"
@@ -184,71 +185,25 @@ std::vector<Seed> TypeTreeSeeds() {
         seeds.push_back({"cpt" + std::to_string(cpt), {11, 1, cpt, 8, 10, 0, 7, 0, 9, 0, 0, 15}});
     }
     // A structure with a scalar and an array of floats, built node by node, then walked.
-    seeds.push_back({"built", {0,    VEMO_TYPE_STRUCT,
-                               1,    's',
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               2,    7,
-                               2,  // two members
-                               0,    VEMO_TYPE_UNSIGNED_CHAR,
-                               1,    'a',
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               2,    0,
-                               0,    0,
-                               0,    1,
-                               0,    0,
-                               0,    200,
-                               0,    1,
-                               0,    0,
-                               0,    0,  // scalar details
-                               0,    VEMO_TYPE_ARRAY,
-                               1,    'v',
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               2,    6,
-                               0,    4,  // four elements
-                               0,    VEMO_TYPE_FLOAT,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    0,
-                               0,    2,
-                               2,    0xBF,
-                               0x80, 0,
-                               0,    0x3F,
-                               0x80, 0,
-                               0,  // float details
-                               4,    8,
-                               6,    0,
-                               4,    'v',
-                               '[',  '2',
-                               ']',  5,
-                               20,   7,
-                               1,    5,
-                               5,    5,
-                               10,   1,
-                               0,    0,
-                               0,    0,
-                               0,    15}});
+    Bytes built;
+    auto call = [&built](std::initializer_list<uint8_t> bytes) {
+        built.insert(built.end(), bytes);
+    };
+    auto newNode = [&](uint8_t type, std::string_view name) {
+        call({0, type, static_cast<uint8_t>(name.size())});
+        built.insert(built.end(), name.begin(), name.end());
+        built.insert(built.end(), 15, 0);  // the three info pairs
+    };
+    newNode(VEMO_TYPE_STRUCT, "s");
+    call({2, 7, 2});  // two members
+    newNode(VEMO_TYPE_UNSIGNED_CHAR, "a");
+    call({2, 0, 0, 0, 0, 1, 0, 0, 0, 200, 0, 1, 0, 0, 0, 0});  // limits 1 to 200, factors 1, 0, 0
+    newNode(VEMO_TYPE_ARRAY, "v");
+    call({2, 6, 0, 4});  // four elements
+    newNode(VEMO_TYPE_FLOAT, "");
+    call({2, 2, 0xBF, 0x80, 0, 0, 0x3F, 0x80, 0, 0});            // limits -1 to 1
+    call({4, 8, 6, 0, 4, 'v', '[', '2', ']', 5, 20, 7, 1, 15});  // scan, walk, find, read
+    seeds.push_back({"built", built});
     return seeds;
 }
 
