@@ -160,7 +160,8 @@ VEMO_API VemoStatus VemoReadTypeTreeNode(TypeTreeHandle tree, uint32_t* type, ui
         Deliver(infoValue2, node.infoValue2);
         Deliver(infoByte3, node.infoByte3);
         Deliver(infoValue3, node.infoValue3);
-        if (name != nullptr) status = CopyTextOut(name, nameLength, ReportedName(node).c_str());
+        if (name != nullptr)
+            status = CopyTextOut(name, nameLength, ReportedName(node, t.reportedName).c_str());
         return status == VEMO_OK ? VEMO_ERR_INCOMPLETE : status;
     });
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/file_registry.h"
 #include "fileio/codec.h"
@@ -13,22 +15,7 @@ constexpr uint32_t kHeaderLengthOffset = 788;
 constexpr size_t kVersionBlock = 252;
 constexpr size_t kTextBlock = 256;
 constexpr uint32_t kCrcPiece = 2048;
-
-// The standard 16-entry table of CRC-16/ARC, one entry per nibble.
-constexpr std::array<uint16_t, 16> MakeNibbleTable() {
-    std::array<uint16_t, 16> table{};
-    for (uint16_t nibble = 0; nibble < 16; ++nibble) {
-        uint16_t crc = nibble;
-        for (int bit = 0; bit < 4; ++bit) {
-            crc = (crc & 1) != 0 ? static_cast<uint16_t>((crc >> 1) ^ 0xA001)
-                                 : static_cast<uint16_t>(crc >> 1);
-        }
-        table[nibble] = crc;
-    }
-    return table;
-}
-
-constexpr std::array<uint16_t, 16> kNibbleTable = MakeNibbleTable();
+constexpr uint32_t kCrcLargePiece = 256 * 1024;
 
 // Checks the magic against the kind and sets userSet.
 VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {
@@ -100,19 +87,38 @@ uint32_t HeaderCrcOffset(const FileInfo& record) {
     return HasLargeHeader(record) ? 792 : 790;
 }
 
-// Continues the CRC over the file bytes first to end (exclusive), read through the window in
-// pieces into a fixed buffer. A range that runs past the end of the file fails at the first
-// piece that cannot be read whole, so a damaged length costs no more than the file itself.
+// The buffer the file's bytes pass through on their way to the CRC: a range longer than the
+// window is read straight from the file in large pieces, few system calls for a whole file;
+// a short range, or a long one when memory is short, passes through the window in small ones.
+class CrcPieces {
+  public:
+    CrcPieces(uint64_t range, uint32_t windowCapacity) {
+        if (range > windowCapacity) {
+            size_ = static_cast<uint32_t>(std::min<uint64_t>(range, kCrcLargePiece));
+            large_.reset(new (std::nothrow) uint8_t[size_]);
+        }
+        if (!large_) size_ = std::min<uint32_t>(kCrcPiece, windowCapacity);
+    }
+    uint8_t* Data() { return large_ ? large_.get() : small_.data(); }
+    uint32_t Size() const { return size_; }
+
+  private:
+    std::unique_ptr<uint8_t[]> large_;
+    std::array<uint8_t, kCrcPiece> small_;  // written before every read of it
+    uint32_t size_ = 0;
+};
+
+// Continues the CRC over the file bytes first to end (exclusive). A range that runs past the
+// end of the file fails before anything is read.
 VemoStatus ContinueFileCrc(FileInfo& record, uint64_t first, uint64_t end, uint16_t* crc) {
     if (first >= end) return VEMO_OK;
     if (end > record.window->length) return VEMO_ERR_SYSTEM;
     VemoStatus status = CodecSeek(record, static_cast<uint32_t>(first));
-    const uint32_t pieceSize = std::min<uint32_t>(kCrcPiece, record.window->capacity);
-    std::array<uint8_t, kCrcPiece> piece{};
+    CrcPieces pieces(end - first, record.window->capacity);
     for (uint64_t at = first; status == VEMO_OK && at < end;) {
-        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(pieceSize, end - at));
-        status = CodecRead(record, piece.data(), count);
-        if (status == VEMO_OK) *crc = ContinueCrc(*crc, std::span(piece.data(), count));
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(pieces.Size(), end - at));
+        status = CodecRead(record, pieces.Data(), count);
+        if (status == VEMO_OK) *crc = ContinueCrc(*crc, std::span(pieces.Data(), count));
         at += count;
     }
     return status;
@@ -137,14 +143,6 @@ bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
     if (lowest != nullptr) *lowest = known ? kRanges[kind][0] : 0;
     if (highest != nullptr) *highest = known ? kRanges[kind][1] : 0;
     return known;
-}
-
-uint16_t ContinueCrc(uint16_t crc, std::span<const uint8_t> bytes) {
-    for (uint8_t byte : bytes) {
-        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ byte) & 0xF]);
-        crc = static_cast<uint16_t>((crc >> 4) ^ kNibbleTable[(crc ^ (byte >> 4)) & 0xF]);
-    }
-    return crc;
 }
 
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {

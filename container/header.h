@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <span>
 
+#include "container/crc16.h"
 #include "core/file_info.h"
 
 // Supported format versions of a kind (1 to 4); false for any other kind.
 bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest);
-
-// CRC-16/ARC over the bytes, continued from crc.
-uint16_t ContinueCrc(uint16_t crc, std::span<const uint8_t> bytes);
 
 // Reads and checks the header into the record; leaves the position at the end of the header.
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc);

@@ -20,18 +20,21 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
     }
     created->kind = kind;
     created->magic = kFileInfoMagic;
-    registry.PushFront(created);
+    if (!registry.PushFront(created)) {
+        delete created;
+        *record = nullptr;
+        return VEMO_ERR_SYSTEM;
+    }
     return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
-    FileInfo* previous = nullptr;
-    FileInfo* found = registry.Find(handle, &previous);
+    FileInfo* found = registry.Find(handle);
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
     }
     if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
-    registry.MoveToFront(found, previous);
+    registry.MoveToFront(found);
     if (record != nullptr) *record = found;
     return VEMO_OK;
 }

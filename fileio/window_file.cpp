@@ -71,11 +71,13 @@ void Refill(WindowFile& window) {
     window.windowHoldsBytes = true;
 }
 
-// Prepares a transfer that bypasses the window: writes back, drops the window and seeks.
-bool PrepareDirectTransfer(WindowFile& window) {
+// Prepares a transfer that bypasses the window: writes back and seeks. A write also drops the
+// window, which may hold bytes it replaces; after a read the window still holds the file's
+// bytes, so reads near it afterwards need no reload.
+bool PrepareDirectTransfer(WindowFile& window, bool forWrite) {
     Flush(window);
     if (window.error != 0) return false;
-    DropWindow(window);
+    if (forWrite) DropWindow(window);
     if (!platform::SeekFile(window.stream, window.position)) {
         Latch(window, window.seekErrorCode);
         return false;
@@ -86,7 +88,7 @@ bool PrepareDirectTransfer(WindowFile& window) {
 // Reads straight into data; what lies beyond the bytes read is zeroed, as for a buffered read.
 uint32_t ReadDirect(WindowFile& window, void* data, uint32_t count) {
     if (window.position >= window.length) return 0;
-    if (!PrepareDirectTransfer(window)) return 0;
+    if (!PrepareDirectTransfer(window, false)) return 0;
     const uint32_t wanted = std::min(count, window.length - window.position);
     size_t got = 0;
     if (!platform::ReadFile(window.stream, data, wanted, &got) || got == 0) {
@@ -111,7 +113,7 @@ uint32_t ReadBuffered(WindowFile& window, void* data, uint32_t count) {
 }
 
 uint32_t WriteDirect(WindowFile& window, const void* data, uint32_t count) {
-    if (!PrepareDirectTransfer(window)) return 0;
+    if (!PrepareDirectTransfer(window, true)) return 0;
     const size_t written = platform::WriteFile(window.stream, data, count);
     // A short write lost data: latch it, so nothing afterwards passes for success.
     if (written != count) Latch(window, window.writeErrorCode);
@@ -185,6 +187,9 @@ std::unique_ptr<WindowFile> WindowOpen(const char* path, const char* mode, uint1
     }
     window->stream = platform::OpenFile(path, mode);
     if (window->stream == nullptr) return nullptr;
+    // The window is the only buffer: the stream passes every transfer straight to the file,
+    // so a seek costs one system call and a large read goes in one piece.
+    std::setvbuf(window->stream, nullptr, _IONBF, 0);
     uint64_t physicalSize = 0;
     if (!platform::SeekFileEnd(window->stream, &physicalSize) || physicalSize > UINT32_MAX) {
         // A file this open created exclusively ("x") is nobody else's: it goes again.

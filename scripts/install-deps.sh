@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing (Debian packages).
+# Installs what building and testing need, when it is missing (Debian packages); with
+# --benchmarks also what the benchmarks need.
 set -euo pipefail
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -7,6 +8,15 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+# The Python package's tests: pytest, and pip with setuptools for its install check.
+/usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
+{ /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
+    2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
+# The benchmarks (scripts/bench.sh) also need Google Benchmark.
+if [ "${1:-}" = "--benchmarks" ]; then
+    [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+    command -v python3 >/dev/null || need+=(python3)
+fi
 # The thread test runs against a ThreadSanitizer build made with clang.
 command -v clang++ >/dev/null || need+=(clang)
 [ -f "$(clang++ -print-file-name=libclang_rt.tsan-x86_64.a 2>/dev/null)" ] || need+=(libclang-rt-14-dev)

@@ -68,17 +68,16 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     FileInfoHandle catalog = nullptr;
     VemoStatus status = OpenServiceCatalog(catalogDirectory, &catalog);
     if (status != VEMO_OK) return status;
-    // Everything that can run out of memory happens before the service is registered, so a
-    // failure leaves neither a registered service nor an open catalog behind.
+    // Everything that can run out of memory, registering included, happens before the service
+    // is filled in, so a failure leaves neither a registered service nor an open catalog behind.
     auto service = new (std::nothrow) StringService;
-    if (service == nullptr || !ReserveFirstLocale(*service)) {
+    if (service == nullptr || !ReserveFirstLocale(*service) || !RegisterStringService(service)) {
         delete service;
         VemoCloseCatalog(catalog);
         return VEMO_ERR_SYSTEM;
     }
     service->magic = kStringServiceMagic;
     service->catalog = catalog;
-    RegisterStringService(service);
     status = AddStringServiceLocale(*service, locale);
     if (status != VEMO_OK) {
         UnlinkStringService(service, &service);

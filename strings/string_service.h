@@ -32,16 +32,17 @@ struct StringCacheEntry {
 // moves an entry one place forward, and the newest entry is at the back.
 struct StringService {
     uint32_t magic = 0;
-    StringService* next = nullptr;     // next service in the registry
-    FileInfoHandle catalog = nullptr;  // owned
-    std::vector<uint32_t> locales;     // preferred locales in the order they were added
-    bool hasDefaultLocale = false;     // VEMO_LOCALE_DEFAULT is among them
+    StringService* next = nullptr;      // next service in the registry
+    StringService* previous = nullptr;  // the service before it
+    FileInfoHandle catalog = nullptr;   // owned
+    std::vector<uint32_t> locales;      // preferred locales in the order they were added
+    bool hasDefaultLocale = false;      // VEMO_LOCALE_DEFAULT is among them
     std::vector<FileCacheEntry> files;
     std::vector<StringCacheEntry> strings;
 };
 
-// The registry of running services, newest first.
-void RegisterStringService(StringService* service);
+// The registry of running services, most recently used first; false when memory is short.
+bool RegisterStringService(StringService* service);
 // Finds the handle in the registry, checks it, and moves it to the front.
 VemoStatus ValidateStringService(const void* handle, StringService** service);
 // Takes the service out of the registry; VEMO_ERR_STRING_SERVICE when it is not there.

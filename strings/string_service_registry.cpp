@@ -10,17 +10,16 @@ HandleList<StringService> services;
 
 }  // namespace
 
-void RegisterStringService(StringService* service) {
-    services.PushFront(service);
+bool RegisterStringService(StringService* service) {
+    return services.PushFront(service);
 }
 
 VemoStatus ValidateStringService(const void* handle, StringService** service) {
-    StringService* previous = nullptr;
-    StringService* found = services.Find(handle, &previous);
+    StringService* found = services.Find(handle);
     if (found == nullptr || found->magic != kStringServiceMagic || found->catalog == nullptr) {
         return VEMO_ERR_STRING_SERVICE;
     }
-    services.MoveToFront(found, previous);
+    services.MoveToFront(found);
     *service = found;
     return VEMO_OK;
 }

@@ -77,8 +77,12 @@ std::unique_ptr<EnumSelection> Placeholder(uint16_t entry) {
     return selection;
 }
 
-std::string LowerCase(std::string text) {
+void LowerCaseInPlace(std::string& text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string LowerCase(std::string text) {
+    LowerCaseInPlace(text);
     return text;
 }
 
@@ -88,15 +92,14 @@ VemoStatus SelectByKey(FileInfo& record, const char* key, bool byFile, uint16_t*
     TypeFileExtension& types = TypeFileOf(record);
     const OffsetTable& index = byFile ? types.enumSetFileIndex : types.enumSetTagIndex;
     std::string sought = byFile ? LowerCase(key) : std::string(key);
+    std::string tag;  // one buffer each for the fields of every record compared
+    std::string fileName;
     auto compare = [&](uint32_t recordOffset, int32_t* order) {
-        std::string tag;
-        std::string fileName;
         VemoStatus status = SeekInRecord(record, recordOffset, 4);
         if (status == VEMO_OK) status = CodecReadText(record, &tag);
         if (status == VEMO_OK && byFile) status = CodecReadText(record, &fileName);
-        if (status == VEMO_OK) {
-            *order = byFile ? CompareBytes(sought, LowerCase(fileName)) : CompareBytes(sought, tag);
-        }
+        if (status == VEMO_OK && byFile) LowerCaseInPlace(fileName);
+        if (status == VEMO_OK) *order = CompareBytes(sought, byFile ? fileName : tag);
         return status;
     };
     uint32_t found = 0;

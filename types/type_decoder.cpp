@@ -4,6 +4,8 @@
 // name) or a structure member, and checks that account against the tree's answers.
 #include "types/type_decoder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,6 +22,14 @@ struct NodeHeader {
     uint8_t infoByte[3] = {};
     uint32_t infoValue[3] = {};
     uint8_t code = 0;
+
+    // Empties the fields for the next node; the name keeps its storage.
+    void Clear() {
+        name.clear();
+        std::fill(std::begin(infoByte), std::end(infoByte), uint8_t{0});
+        std::fill(std::begin(infoValue), std::end(infoValue), uint32_t{0});
+        code = 0;
+    }
 };
 
 // A container created but not yet complete.
@@ -61,6 +71,7 @@ class Decoder {
     TypeTreeHandle tree_ = nullptr;
     bool rootNamed_ = false;
     std::vector<OpenContainer> open_;
+    NodeHeader header_;  // the node being decoded, one buffer for every node
 };
 
 VemoStatus Decoder::Run(TypeTreeHandle* tree) {
@@ -104,7 +115,8 @@ VemoStatus Decoder::NewNode(uint32_t code, const std::string& name, const NodeHe
 }
 
 VemoStatus Decoder::DecodeNode() {
-    NodeHeader header;
+    NodeHeader& header = header_;
+    header.Clear();
     VemoStatus status = ReadHeader(&header);
     if (status != VEMO_OK) return status;
     switch (header.code) {

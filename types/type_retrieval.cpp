@@ -121,8 +121,8 @@ VemoStatus FindByName(FileInfo& record, TypeIndex which, const char* name, uint3
     uint32_t indexed = which == TypeIndex::kNvt ? types.nvtCount - types.nvtUnindexed
                                                 : types.cptCount - types.cptUnindexed;
     std::string key(name + kNamePrefixLength);
+    std::string stored;  // one buffer for the name of every record compared
     auto compareStoredName = [&](uint32_t recordOffset, int32_t* order) {
-        std::string stored;
         VemoStatus status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
         if (status == VEMO_OK) status = CodecReadText(record, &stored);
         if (status == VEMO_OK) *order = CompareBytes(key, stored);

@@ -76,7 +76,8 @@ struct TypeNode {
 
 struct TypeTree {
     uint32_t magic = 0;
-    TypeTree* next = nullptr;  // next tree in the registry
+    TypeTree* next = nullptr;      // next tree in the registry
+    TypeTree* previous = nullptr;  // the tree before it
     TypeNode* root = nullptr;
     TypeNode* cursor = nullptr;
     uint16_t scanOffset = 0;  // added to node offsets for the array elements being walked
@@ -85,6 +86,7 @@ struct TypeTree {
     bool hasDoubleFloat = false;
     uint32_t state = kTreeEmpty;
     std::vector<std::unique_ptr<TypeNode>> nodes;  // owns every node of the tree
+    std::string reportedName;  // the name of an array element being walked, built here
 };
 
 inline TypeTreeHandle HandleOf(TypeTree* tree) {
@@ -201,8 +203,8 @@ inline uint32_t ReportedOffset(const TypeTree& tree, const TypeNode& node) {
 }
 
 // The name the walk reports for the current node: an unnamed array element is named by its
-// array, e.g. data[2].
-std::string ReportedName(const TypeNode& node);
+// array, e.g. data[2], built in scratch (so a walk allocates no name per node).
+const std::string& ReportedName(const TypeNode& node, std::string& scratch);
 
 // The node a detail query may read: the current node in state 4 if its kind is accepted.
 TypeNode* CurrentNodeOf(TypeTree& tree, bool (*accepts)(uint32_t type));

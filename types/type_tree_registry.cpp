@@ -17,15 +17,18 @@ VemoStatus RegisterTypeTree(TypeTree** tree) {
     if (created == nullptr) return VEMO_ERR_SYSTEM;
     created->magic = kTypeTreeMagic;
     created->state = kTreeEmpty;
-    registry.PushFront(created);
+    if (!registry.PushFront(created)) {
+        delete created;
+        *tree = nullptr;
+        return VEMO_ERR_SYSTEM;
+    }
     return VEMO_OK;
 }
 
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree) {
-    TypeTree* previous = nullptr;
-    TypeTree* found = registry.Find(handle, &previous);
+    TypeTree* found = registry.Find(handle);
     if (found == nullptr || found->magic != kTypeTreeMagic) return VEMO_ERR_TREE_HANDLE;
-    registry.MoveToFront(found, previous);
+    registry.MoveToFront(found);
     if (tree != nullptr) *tree = found;
     return VEMO_OK;
 }

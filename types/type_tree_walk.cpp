@@ -6,7 +6,9 @@
 // that changes an iterIndex changes scanOffset by exactly the same amount, so offsets stay
 // right whatever order the caller uses (collapsing an array twice, leaving a walk midway).
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -161,11 +163,17 @@ VemoStatus WalkToNextReference(TypeTree& tree) {
     }
 }
 
-std::string ReportedName(const TypeNode& node) {
+const std::string& ReportedName(const TypeNode& node, std::string& scratch) {
     if (!node.name.empty() || !IsArray(node.parent)) return node.name;
     const TypeNode& array = *node.parent;
-    uint32_t index = array.iterIndex > 0 ? array.iterIndex - 1u : 0;
-    return array.name.substr(0, kMaxSegmentLength) + "[" + std::to_string(index) + "]";
+    const uint32_t index = array.iterIndex > 0 ? array.iterIndex - 1u : 0;
+    std::array<char, 12> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), index).ptr;
+    scratch.assign(array.name, 0, kMaxSegmentLength);
+    scratch += '[';
+    scratch.append(digits.data(), end);
+    scratch += ']';
+    return scratch;
 }
 
 TypeNode* CurrentNodeOf(TypeTree& tree, bool (*accepts)(uint32_t type)) {

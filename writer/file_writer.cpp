@@ -113,7 +113,7 @@ void ByteWriter::PatchRaw(size_t offset, std::span<const uint8_t> bytes) {
 }
 
 uint16_t Crc16Arc(std::span<const uint8_t> bytes, uint16_t crc) {
-    // Bit by bit, independent of the library's nibble table.
+    // Bit by bit, independent of the library's CRC methods.
     for (uint8_t byte : bytes) {
         crc ^= byte;
         for (int bit = 0; bit < 8; ++bit) {

@@ -10,6 +10,7 @@
 #include "container/header.h"
 #include "fixtures.h"
 #include "platform/file.h"
+#include "testing/allocation_failure.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -225,6 +226,41 @@ TEST_F(FileOpenTest, IoFailuresSurfaceAsSystemErrors) {
     EXPECT_EQ(VemoCheckHeaderCRC(handle_), VEMO_ERR_SYSTEM);  // the error stays latched
     EXPECT_EQ(VemoCloseFile(handle_), VEMO_ERR_SYSTEM);
     EXPECT_EQ(VemoCloseFile(handle_), VEMO_ERR_HANDLE);  // released all the same
+}
+
+// A file much longer than the window is checked in large pieces: every piece counts, a read
+// failure in any of them is a system error, and short memory only means smaller pieces.
+TEST_F(FileOpenTest, LongFilesAreCheckedWholeInLargePieces) {
+    const std::string good = Make("long.typ", SmallFile(VEMO_FILE_TYPE, 3, 600 * 1024).Build());
+    ASSERT_EQ(Open(good, VEMO_FILE_TYPE), VEMO_OK);
+    EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
+
+    Bytes bytes = ReadFileBytes(good);
+    bytes[bytes.size() - 3] ^= 0x10;  // in the last piece
+    EXPECT_EQ(Open(Make("damaged.typ", bytes), VEMO_FILE_TYPE), VEMO_ERR_CRC);
+
+    // The open reads the first window, the check three pieces (256 KiB, 256 KiB, the rest).
+    for (uint32_t nth : {2u, 3u, 4u}) {
+        platform::ArmFault(platform::FaultKind::Read, nth);
+        EXPECT_EQ(Open(good, VEMO_FILE_TYPE), VEMO_ERR_SYSTEM) << "read " << nth;
+        platform::ClearFaults();
+    }
+
+    bool checkedInSmallPieces = false;
+    for (long nth = 1;; ++nth) {
+        ASSERT_LT(nth, 100);
+        vemo_testing::FailAllocation(nth);
+        const VemoStatus status = Open(good, VEMO_FILE_TYPE);
+        const bool failed = !vemo_testing::AllocationFailurePending();
+        vemo_testing::FailAllocation(0);
+        EXPECT_NE(status, VEMO_ERR_CRC) << "allocation " << nth;
+        if (status == VEMO_OK) {
+            EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
+            checkedInSmallPieces |= failed;
+        }
+        if (!failed) break;
+    }
+    EXPECT_TRUE(checkedInSmallPieces);
 }
 
 TEST_F(FileOpenTest, PeekFileKindReadsTheMagic) {

@@ -1,7 +1,9 @@
 // The registry of open-file records: order, validation by kind, release.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "core/file_registry.h"
 
@@ -48,6 +50,32 @@ TEST(FileRegistry, ValidationMovesToFrontAndWrongKindDoesNot) {
     ReleaseFileInfo(&a);
     ReleaseFileInfo(&b);
     EXPECT_EQ(FileRegistryHead(), nullptr);
+}
+
+// Moves from the tail and the middle, releases at the head, in the middle and at the tail: the
+// order stays most recently used first and both directions of the links agree.
+TEST(FileRegistry, OrderStaysWholeThroughMovesAndReleasesAnywhere) {
+    std::vector<FileInfo*> records;
+    for (int i = 0; i < 5; ++i) records.push_back(RegisterOpen(VEMO_FILE_TYPE));
+    auto [a, b, c, d, e] = std::array{records[0], records[1], records[2], records[3], records[4]};
+    auto expect = [](std::vector<const FileInfo*> order) {
+        EXPECT_EQ(Order(), order);
+        const FileInfo* before = nullptr;
+        for (const FileInfo* at = FileRegistryHead(); at != nullptr; before = at, at = at->next) {
+            EXPECT_EQ(at->previous, before);
+        }
+    };
+    expect({e, d, c, b, a});
+    ASSERT_EQ(ValidateFileInfo(a, 0), VEMO_OK);  // the tail
+    ASSERT_EQ(ValidateFileInfo(c, 0), VEMO_OK);  // the middle
+    expect({c, a, e, d, b});
+    ReleaseFileInfo(&c);  // the head
+    ReleaseFileInfo(&e);  // the middle
+    ReleaseFileInfo(&b);  // the tail
+    expect({a, d});
+    ReleaseFileInfo(&a);
+    ReleaseFileInfo(&d);
+    expect({});
 }
 
 TEST(FileRegistry, UnknownNullReleasedAndClosedHandlesAreRefused) {

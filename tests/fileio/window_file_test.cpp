@@ -130,7 +130,13 @@ TEST_F(WindowFileTest, LargeTransfersBypassTheWindow) {
     EXPECT_EQ(WindowRead(*window, big.data(), 4097), 1000u);
     EXPECT_EQ(WindowTell(*window), 8097u);
     EXPECT_TRUE(std::equal(big.begin(), big.begin() + 1000, content.begin() + 4000));
-    EXPECT_EQ(window->windowStart, kNoWindow);
+    EXPECT_EQ(window->windowStart, 0u);  // the window still holds the file's first bytes
+    platform::ArmFault(platform::FaultKind::Read, 1);  // so reading them needs no file access
+    uint8_t first[16] = {};
+    WindowSeek(*window, 0);
+    EXPECT_EQ(WindowRead(*window, first, 16), 16u);
+    EXPECT_TRUE(std::equal(first, first + 16, content.begin()));
+    platform::ClearFaults();
 
     // A large write flushes pending bytes first, then goes straight to the file.
     const uint8_t one = 0x77;

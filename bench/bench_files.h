@@ -1,0 +1,22 @@
+// Fixture files for the benchmarks, written by the resource writer into a temporary directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace vemo_bench {
+
+// A type file of format version 5 with count NVTs of mixed shape (scalars, enumerations,
+// bitfields, structures with arrays, unions and nested structures), padded with data bytes
+// to at least totalSize bytes.
+std::string WriteTypeFile(const vemo_testing::TempDir& dir, const std::string& name, size_t count,
+                          size_t totalSize = 0);
+
+// The floor of reading a file: open, one read() of the whole file into buffer, close.
+// Returns the bytes read.
+size_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& buffer);
+
+}  // namespace vemo_bench
