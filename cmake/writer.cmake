@@ -12,3 +12,8 @@ target_include_directories(vemo32r_writer PUBLIC
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(vemo32r_writer PUBLIC -Wno-restrict -Wno-stringop-overflow)
 endif()
+
+# vemo build writes files with it, and vemo show describes files in its terms.
+if(TARGET vemo)
+  target_link_libraries(vemo PRIVATE vemo32r_writer)
+endif()

@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -22,6 +23,15 @@ def readme_example() -> str:
     return found.group(1)
 
 
+# What `vemo catalog build/samples --add-dir build/samples/user --refresh` does.
+MAKE_CATALOG = """
+import vemo32r
+with vemo32r.Catalog("build/samples", read_only=False) as catalog:
+    catalog.add_directory("build/samples/user")
+    catalog.refresh()
+"""
+
+
 def run_python(code: str, cwd: Path, path: Path) -> subprocess.CompletedProcess:
     environment = dict(os.environ, PYTHONPATH=str(path), PYTHONIOENCODING="utf-8")
     return subprocess.run([sys.executable, "-c", code], cwd=cwd, env=environment,
@@ -30,10 +40,12 @@ def run_python(code: str, cwd: Path, path: Path) -> subprocess.CompletedProcess:
 
 def test_readme_example_runs_on_the_samples(tmp_path: Path) -> None:
     samples = Path(os.environ["VEMO32R_SAMPLES_DIR"])
-    assert (samples / "VEMO.CAT").is_file(), "the samples of this build are missing"
-    # The example names the samples by their place in a build tree: build/samples.
-    (tmp_path / "build").mkdir()
-    (tmp_path / "build" / "samples").symlink_to(samples, target_is_directory=True)
+    assert (samples / "STANDARD.TYP").is_file(), "the samples of this build are missing"
+    # The example names the samples by their place in a build tree: build/samples. They carry
+    # no catalog; as the README says, one is made where they are used.
+    shutil.copytree(samples, tmp_path / "build" / "samples")
+    made = run_python(MAKE_CATALOG, tmp_path, ROOT / "python")
+    assert made.returncode == 0, made.stderr
     result = run_python(readme_example(), tmp_path, ROOT / "python")
     assert result.returncode == 0, result.stderr
     lines = result.stdout.splitlines()

@@ -1,0 +1,14 @@
+# The vemo command-line tool: CLI11 for its command line and nlohmann-json for its JSON, both
+# header-only (Debian's libcli11-dev and nlohmann-json3-dev).
+if(TARGET vemo)
+  find_package(CLI11 CONFIG REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)
+  target_link_libraries(vemo PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
+endif()
+
+# The end-to-end tests run the built program.
+if(TARGET test_vemo AND TARGET vemo)
+  target_compile_definitions(test_vemo PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>")
+  target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)
+  add_dependencies(test_vemo vemo)
+endif()

@@ -1,0 +1,76 @@
+// Catalogs as the commands use them: opened with the directory checked first, their lists of
+// directories and files read into records, and those records as JSON.
+#pragma once
+
+#include <vemo32r.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "library.h"
+#include "output.h"
+#include "report.h"
+
+namespace vemo {
+
+// The kinds a catalog lists files of, in the order the tool shows them.
+constexpr uint32_t kListedKinds[] = {VEMO_FILE_LANGUAGE, VEMO_FILE_TYPE, VEMO_FILE_FPT,
+                                     VEMO_FILE_FORMAT};
+
+// Opens the catalog of `directory` as asked; a failure is reported under the directory's name
+// and gives a null handle. Without readOnly the library creates a missing catalog and brings a
+// stale one up to date.
+Catalog OpenCatalog(const std::string& directory, bool readOnly, Failures& failures);
+
+// Opens the catalog of `directory` for searching, as the string service does: read-only when
+// it is there and current, else created or refreshed first and then opened read-only.
+Catalog OpenSearchCatalog(const std::string& directory, Failures& failures);
+
+struct CatalogFile {
+    uint32_t kind = 0;
+    uint32_t index = 0;  // 1-based position in the list of its kind
+    uint8_t scope = 0;
+    ProgramId programTemplate{};
+    uint16_t directory = 0;  // 1-based position in the list of directories
+    uint16_t dataVersionMajor = 0;
+    uint8_t dataVersionMinor = 0;
+    uint32_t locale = 0;  // language files only
+    std::string path;     // as stored
+};
+
+struct CatalogContents {
+    bool stale = false;
+    std::vector<std::string> directories;  // as stored
+    std::vector<CatalogFile> files;        // by kind, in list order
+};
+
+// Reads every directory and file entry; a failed entry is reported and left out.
+VemoStatus ReadCatalogContents(FileInfoHandle catalog, const std::string& subject,
+                               CatalogContents& contents, Failures& failures);
+
+// The entries of the kinds listed, whose scope and template take in the program ID.
+std::vector<CatalogFile> FilesForDevice(const CatalogContents& contents, const ProgramId& id);
+
+std::string DataVersionText(uint16_t major, uint8_t minor);  // "1.10"
+Json DataVersionJson(uint16_t major, uint8_t minor);
+// A locale as "0x64657500 (deu)".
+std::string LocaleText(uint32_t locale);
+Json CatalogFileJson(const CatalogFile& file);
+// One line: kind, scope, data version, template, locale, path.
+std::string CatalogFileLine(const CatalogFile& file, const OutputOptions& output);
+
+}  // namespace vemo
+
+namespace vemo {
+
+// The DIR and PROGRAM_ID positionals that the device commands share.
+struct DeviceArguments {
+    std::string directory;
+    std::string programIdText;
+    ProgramId ProgramIdValue() const { return *ParseProgramId(programIdText); }
+};
+void AddDeviceArguments(CLI::App& command, DeviceArguments& arguments);
+
+}  // namespace vemo

@@ -1,0 +1,79 @@
+// The description of a resource file: what `vemo show --json` prints for a whole file and what
+// `vemo build` reads. It holds every field the resource writer takes, so a file built from the
+// description of a file the writer made is that file again, byte for byte. The layout of the
+// JSON is documented in docs/vemo-description.md.
+//
+// From bytes: DecodeDescription reads the stored fields back into the writer's records (it never
+// uses the library's internals). To bytes: BuildDescription hands them to the writer.
+// To and from JSON: DescriptionToJson and DescriptionFromJson; the latter checks every value and
+// names the JSON path of the first bad one.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "writer/catalog_writer.h"
+#include "writer/file_writer.h"
+#include "writer/fpt_writer.h"
+#include "writer/language_table_writer.h"
+#include "writer/language_writer.h"
+#include "writer/type_file_writer.h"
+
+namespace vemo {
+
+// The version of the description layout; a description names it in its "version" field.
+constexpr int kDescriptionVersion = 1;
+
+enum class DescribedKind { kCatalog, kLanguage, kType, kFpt, kFormat, kLanguageTable };
+
+// The kind's name in a description: "catalog", "language", "type", "fpt", "format",
+// "languageTable".
+const char* DescribedKindName(DescribedKind kind);
+
+struct Description {
+    DescribedKind kind = DescribedKind::kType;
+    vemo_writer::HeaderFields header;  // the binary kinds
+    vemo_writer::TypeFileContent type;
+    vemo_writer::FptFile fpt;
+    vemo_writer::LanguageFile language;
+    vemo_writer::CatalogDescription catalog;
+    // Text kinds: a language table as its lines, or any text file as its text.
+    std::vector<vemo_writer::LanguageLine> languageLines;
+    std::optional<std::string> text;
+};
+
+// A bad stored file or a bad description: `path` names the place ("nvts[3].fields[2].min",
+// or a file offset for stored bytes).
+class DescriptionError : public std::runtime_error {
+  public:
+    DescriptionError(const std::string& path, const std::string& message)
+        : std::runtime_error(path.empty() ? message : path + ": " + message) {}
+};
+
+// Reads a whole file. `fileName` decides between a format file and a language table for text.
+Description DecodeDescription(const vemo_writer::Bytes& bytes, const std::string& fileName);
+vemo_writer::Bytes BuildDescription(const Description& description);
+
+nlohmann::ordered_json DescriptionToJson(const Description& description);
+Description DescriptionFromJson(const nlohmann::ordered_json& json);
+
+// Type definitions: the stored bytes of one NVT or CPT as a tree of named nodes (the root's
+// fields go into `node` beside the record's own fields), and back.
+// DefinitionToJson reads the definition that `bytes` start with and returns its length.
+size_t DefinitionToJson(const vemo_writer::Bytes& bytes, uint8_t formatVersion,
+                        nlohmann::ordered_json& node);
+vemo_writer::Bytes DefinitionFromJson(const nlohmann::ordered_json& node, uint8_t formatVersion,
+                                      const std::string& path);
+
+// Texts: stored bytes read as Latin-1 are UTF-8 in JSON; back, a character beyond Latin-1 is an
+// error at `path`.
+std::string Utf8ToLatin1(const std::string& text, const std::string& path);
+std::string HexText(const vemo_writer::Bytes& bytes);
+vemo_writer::Bytes HexBytes(const std::string& text, const std::string& path);
+
+}  // namespace vemo

@@ -1,0 +1,769 @@
+// Descriptions as JSON, and back with every value checked. Fields that hold what the writer
+// would work out anyway (an entry number equal to the entry, an index membership that is the
+// default) are left out; everything else is written, so a description is the whole file.
+#include <vemo32r.h>
+
+#include <bit>
+#include <cstdio>
+
+#include "description_fields.h"
+#include "output.h"
+
+namespace vemo {
+
+namespace {
+
+using namespace vemo_writer;
+using Json = DescJson;
+
+std::string Hex8(const std::array<uint8_t, 8>& id) {
+    return HexText(Bytes(id.begin(), id.end()));
+}
+
+std::array<uint8_t, 8> Id8(const Json& object, const char* key, const std::string& path) {
+    Bytes bytes = BytesField(object, key, path);
+    if (bytes.size() != 8) throw DescriptionError(FieldPath(path, key), "expected 16 hex digits");
+    std::array<uint8_t, 8> id{};
+    std::copy(bytes.begin(), bytes.end(), id.begin());
+    return id;
+}
+
+bool IsResource(DescribedKind kind) {
+    return kind == DescribedKind::kLanguage || kind == DescribedKind::kType ||
+           kind == DescribedKind::kFpt;
+}
+
+uint32_t KindCode(DescribedKind kind) {
+    switch (kind) {
+        case DescribedKind::kCatalog:
+            return VEMO_FILE_CATALOG;
+        case DescribedKind::kLanguage:
+            return VEMO_FILE_LANGUAGE;
+        case DescribedKind::kFpt:
+            return VEMO_FILE_FPT;
+        default:
+            return VEMO_FILE_TYPE;
+    }
+}
+
+const char* CatalogKindName(uint8_t kind) {
+    switch (kind) {
+        case VEMO_FILE_LANGUAGE:
+            return "language";
+        case VEMO_FILE_TYPE:
+            return "type";
+        case VEMO_FILE_FPT:
+            return "fpt";
+        case VEMO_FILE_FORMAT:
+            return "format";
+        default:
+            return nullptr;
+    }
+}
+
+// ---- To JSON ----
+
+Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
+    Json j;
+    j["formatVersion"] = h.formatVersion;
+    j["formatRevision"] = h.formatRevision;
+    j["set"] = h.userSet ? "user" : "standard";
+    if (!h.magic.empty()) j["magic"] = Latin1ToUtf8(h.magic);
+    j["versionText"] = Latin1ToUtf8(h.versionText);
+    j["creatorText"] = Latin1ToUtf8(h.creatorText);
+    j["descriptionText"] = Latin1ToUtf8(h.descriptionText);
+    j["info"] = {h.infoByteA, h.infoValueA, h.infoByteB, h.infoValueB};
+    j["dataVersion"] = {h.dataVersionMajor, h.dataVersionMinor};
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u", h.stampYear, h.stampMonth,
+                  h.stampDay, h.stampHour, h.stampMinute, h.stampSecond);
+    j["timeStamp"] = stamp;
+    if (IsResource(kind)) {
+        j["programId"] = Hex8(h.programId);
+        j["scope"] = h.scope;
+    }
+    return j;
+}
+
+void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
+    const Bytes& bytes = record.definition;
+    size_t used = 0;
+    try {
+        used = DefinitionToJson(bytes, version, j);
+    } catch (const DescriptionError&) {
+        j = Json::object();
+        j["definition"] = HexText(bytes);
+        used = bytes.size();
+    }
+    if (used < bytes.size()) {
+        Bytes rest(bytes.begin() + static_cast<ptrdiff_t>(used), bytes.end());
+        const uint8_t flags = rest[0];
+        const size_t arrays = 1 + std::popcount(static_cast<unsigned>(flags & 0x0B));
+        if ((rest.size() - 1) % arrays == 0) {
+            const size_t size = (rest.size() - 1) / arrays;
+            Json values = Json::array();
+            for (size_t i = 0; i < arrays; ++i)
+                values.push_back(
+                    HexText(Bytes(rest.begin() + 1 + i * size, rest.begin() + 1 + (i + 1) * size)));
+            j["cpValues"] = {{"flags", flags}, {"values", values}};
+        } else {
+            j["afterDefinition"] = HexText(rest);
+        }
+    }
+    if (version >= 3) j["obsolete"] = record.obsolete;
+    if (record.entryNumber != 0) j["entryNumber"] = record.entryNumber;
+    if (!record.inNameIndex) j["inNameIndex"] = false;
+}
+
+Json EnumSetJson(const StoredEnumSet& set) {
+    Json j;
+    j["tag"] = Latin1ToUtf8(set.tag);
+    j["fileName"] = Latin1ToUtf8(set.fileName);
+    if (set.setNumber != 0) j["setNumber"] = set.setNumber;
+    if (!set.indexed) j["indexed"] = false;
+    j["members"] = Json::array();
+    for (const StoredEnumMember& m : set.members) {
+        Json member = {{"value", m.value}, {"name", Latin1ToUtf8(m.name)}};
+        if (m.infoByte != 0 || m.infoValue != 0) member["info"] = {m.infoByte, m.infoValue};
+        j["members"].push_back(member);
+    }
+    return j;
+}
+
+template <typename T, typename F>
+Json Entries(const std::vector<std::optional<T>>& entries, F toJson) {
+    Json list = Json::array();
+    for (const auto& entry : entries) list.push_back(entry ? toJson(*entry) : Json());
+    return list;
+}
+
+void TypeBodyJson(const TypeFileContent& c, Json& j) {
+    j["infoWords1"] = c.infoWords1;
+    j["infoWords2"] = c.infoWords2;
+    if (c.unsortedNameIndex) j["unsortedNameIndex"] = true;
+    auto record = [&](const StoredTypeRecord& r) {
+        Json entry;
+        TypeRecordJson(r, c.formatVersion, entry);
+        return entry;
+    };
+    j["nvts"] = Entries(c.nvts, record);
+    j["cpts"] = Entries(c.cpts, record);
+    j["enumSets"] = Entries(c.enumSets, EnumSetJson);
+}
+
+Json InfoPairsJson(const FptInfoPairs& info) {
+    return {info.byte1, info.value1, info.byte2, info.value2};
+}
+
+template <size_t N>
+Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags,
+                const std::array<uint8_t, N>& bits) {
+    Json list = Json::array();
+    for (size_t i = 0; i < N; ++i)
+        list.push_back(flags & bits[i] ? Json(HexText(values[i])) : Json());
+    return list;
+}
+
+Json NvMemberJson(const FptNvMember& m, uint8_t version) {
+    Json j;
+    j["name"] = Latin1ToUtf8(m.name);
+    if (version >= 3) j["memberNumber"] = m.memberNumber;
+    j["leadByte"] = m.leadByte;
+    j["info"] = InfoPairsJson(m.info);
+    j["attributeByte"] = m.attributeByte;
+    j["attributeValue"] = m.attributeValue;
+    j["memberFlags"] = m.memberFlags;
+    j["valueLength"] = m.valueLength;
+    if (m.valueLength != 0) j["values"] = ValuesJson(m.values, m.memberFlags, {0x02, 0x01, 0x04});
+    return j;
+}
+
+Json CpMemberJson(const FptCpMember& m, uint8_t version) {
+    Json j;
+    j["name"] = Latin1ToUtf8(m.name);
+    j["attributeWord"] = m.attributeWord;
+    if (version >= 3) j["memberNumber"] = m.memberNumber;
+    if (version >= 4) j["arrayDetails"] = {m.arrayDetail1, m.arrayDetail2};
+    j["leadByte"] = m.leadByte;
+    j["info"] = InfoPairsJson(m.info);
+    j["attributeByte"] = m.attributeByte;
+    j["attributeValue"] = m.attributeValue;
+    j["memberByte"] = m.memberByte;
+    j["valueFlags"] = m.valueFlags;
+    j["valueLength"] = m.valueLength;
+    if (m.valueLength != 0)
+        j["values"] = ValuesJson(m.values, m.valueFlags, {0x04, 0x02, 0x01, 0x08});
+    return j;
+}
+
+void FptBodyJson(const FptFile& f, Json& j) {
+    j["infoWords1"] = f.infoWords1;
+    j["infoWords2"] = f.infoWords2;
+    if (f.reverseIndexes) j["reverseIndexes"] = true;
+    const uint8_t v = f.formatVersion;
+    j["profiles"] = Entries(f.entries, [v](const FptProfile& p) {
+        Json profile;
+        profile["name"] = Latin1ToUtf8(p.name);
+        profile["key"] = p.key;
+        if (p.entryNumber) profile["entryNumber"] = *p.entryNumber;
+        if (v >= 2) profile["obsolete"] = p.obsolete;
+        if (v >= 3) profile["inherit"] = p.inherit;
+        profile["info"] = InfoPairsJson(p.info);
+        profile["nvCount2"] = p.nvCount2;
+        profile["cpCount2"] = p.cpCount2;
+        profile["tailByte"] = p.tailByte;
+        if (!p.indexed) profile["indexed"] = false;
+        profile["nvMembers"] = Json::array();
+        for (const auto& m : p.nvMembers) profile["nvMembers"].push_back(NvMemberJson(m, v));
+        profile["cpMembers"] = Json::array();
+        for (const auto& m : p.cpMembers) profile["cpMembers"].push_back(CpMemberJson(m, v));
+        return profile;
+    });
+}
+
+void LanguageBodyJson(const LanguageFile& l, Json& j) {
+    j["locale"] = l.locale;
+    if (l.formatVersion >= 3) j["extraField"] = l.extraField;
+    j["strings"] = Json::array();
+    for (const LanguageString& s : l.strings) {
+        if (s.empty) {
+            j["strings"].push_back(nullptr);
+        } else if (s.textForm != 0) {
+            j["strings"].push_back({{"text", Latin1ToUtf8(s.text)}, {"textForm", s.textForm}});
+        } else {
+            j["strings"].push_back(Latin1ToUtf8(s.text));
+        }
+    }
+}
+
+void CatalogBodyJson(const CatalogDescription& c, Json& j) {
+    j["stale"] = c.stale;
+    if (c.freeSpace != 0) j["freeSpace"] = c.freeSpace;
+    if (c.unreferencedBytes != 0) j["unreferencedBytes"] = c.unreferencedBytes;
+    j["directories"] = Json::array();
+    for (const std::string& d : c.directories) j["directories"].push_back(Latin1ToUtf8(d));
+    j["files"] = Json::array();
+    for (const CatalogFileEntry& f : c.files) {
+        Json file;
+        const char* kind = CatalogKindName(f.kind);
+        file["kind"] = kind != nullptr ? Json(kind) : Json(f.kind);
+        file["scope"] = f.scope;
+        file["programIdTemplate"] = Hex8(f.programIdTemplate);
+        file["directory"] = f.directoryNumber;
+        file["dataVersion"] = {f.dataVersionMajor, f.dataVersionMinor};
+        file["locale"] = f.locale;
+        file["path"] = Latin1ToUtf8(f.path);
+        j["files"].push_back(file);
+    }
+}
+
+}  // namespace
+
+Json DescriptionToJson(const Description& d) {
+    Json j;
+    j["version"] = kDescriptionVersion;
+    j["kind"] = DescribedKindName(d.kind);
+    if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
+        if (d.text) {
+            j["text"] = Latin1ToUtf8(*d.text);
+        } else {
+            j["languages"] = Json::array();
+            for (const LanguageLine& line : d.languageLines) {
+                j["languages"].push_back({{"extension", Latin1ToUtf8(line.extension)},
+                                          {"nameIndex", line.nameIndex},
+                                          {"locale", line.locale},
+                                          {"msLocaleId", line.msLocaleId}});
+            }
+        }
+        return j;
+    }
+    j["header"] = HeaderJson(d.header, d.kind);
+    switch (d.kind) {
+        case DescribedKind::kType:
+            TypeBodyJson(d.type, j);
+            break;
+        case DescribedKind::kFpt:
+            FptBodyJson(d.fpt, j);
+            break;
+        case DescribedKind::kLanguage:
+            LanguageBodyJson(d.language, j);
+            break;
+        default:
+            CatalogBodyJson(d.catalog, j);
+            break;
+    }
+    return j;
+}
+
+// ---- From JSON ----
+
+namespace {
+
+// A field of two to four numbers with their widths.
+std::vector<uint32_t> NumberList(const Json& object, const char* key, const std::string& path,
+                                 std::initializer_list<uint32_t> maxima) {
+    const std::string at = FieldPath(path, key);
+    const Json& list = ArrayAt(Required(object, key, path), at);
+    if (list.size() != maxima.size())
+        throw DescriptionError(at, "expected " + std::to_string(maxima.size()) + " numbers");
+    std::vector<uint32_t> numbers;
+    size_t i = 0;
+    for (uint32_t max : maxima) {
+        numbers.push_back(UnsignedValue(list[i], ItemPath(at, i), max));
+        ++i;
+    }
+    return numbers;
+}
+
+std::array<uint16_t, 7> Words(const Json& object, const char* key, const std::string& path) {
+    const std::string at = FieldPath(path, key);
+    std::array<uint16_t, 7> words{};
+    if (!Has(object, key)) return words;
+    const Json& list = ArrayAt(object.at(key), at);
+    if (list.size() != 7) throw DescriptionError(at, "expected 7 numbers");
+    for (size_t i = 0; i < 7; ++i)
+        words[i] = static_cast<uint16_t>(UnsignedValue(list[i], ItemPath(at, i), 0xFFFF));
+    return words;
+}
+
+void StampFromText(const Json& header, const std::string& path, HeaderFields& h) {
+    const std::string at = FieldPath(path, "timeStamp");
+    const std::string text = TextField(header, "timeStamp", path, "2024-01-01 00:00:00");
+    unsigned y, mo, d, hh, mm, ss;
+    char end;
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
+        6)
+        throw DescriptionError(at, "expected \"YYYY-MM-DD hh:mm:ss\"");
+    if (mo > 12 || d > 31 || hh > 23 || mm > 59 || ss > 59)
+        throw DescriptionError(at, "not a time of day and date");
+    h.stampYear = static_cast<uint16_t>(y);
+    h.stampMonth = static_cast<uint8_t>(mo);
+    h.stampDay = static_cast<uint8_t>(d);
+    h.stampHour = static_cast<uint8_t>(hh);
+    h.stampMinute = static_cast<uint8_t>(mm);
+    h.stampSecond = static_cast<uint8_t>(ss);
+}
+
+HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
+    const std::string path = "header";
+    const Json& j = ObjectAt(Required(root, "header", ""), path);
+    OnlyKnownFields(
+        j, path,
+        {"formatVersion", "formatRevision", "set", "magic", "versionText", "creatorText",
+         "descriptionText", "info", "dataVersion", "timeStamp", "programId", "scope"});
+    HeaderFields h;
+    h.formatVersion = static_cast<uint8_t>(UnsignedField(j, "formatVersion", path, 255));
+    uint8_t lowest = 0, highest = 0;
+    VemoSupportedFormats(KindCode(kind), &lowest, &highest);
+    if (h.formatVersion < lowest || h.formatVersion > highest) {
+        throw DescriptionError(FieldPath(path, "formatVersion"),
+                               "not supported for this kind (" + std::to_string(lowest) + " to " +
+                                   std::to_string(highest) + ")");
+    }
+    h.formatRevision = static_cast<uint8_t>(UnsignedField(j, "formatRevision", path, 255, 0));
+    const std::string set = TextField(j, "set", path, "standard");
+    if (set != "standard" && set != "user")
+        throw DescriptionError(FieldPath(path, "set"), "expected \"standard\" or \"user\"");
+    h.userSet = set == "user";
+    if (Has(j, "magic")) {
+        h.magic = TextField(j, "magic", path);
+        if (h.magic.size() != 4)
+            throw DescriptionError(FieldPath(path, "magic"), "expected 4 characters");
+    }
+    const std::pair<const char*, size_t> texts[] = {
+        {"versionText", 252}, {"creatorText", 256}, {"descriptionText", 256}};
+    std::string* fields[] = {&h.versionText, &h.creatorText, &h.descriptionText};
+    for (size_t i = 0; i < 3; ++i) {
+        *fields[i] = TextField(j, texts[i].first, path, "");
+        if (fields[i]->size() > texts[i].second - 1)
+            throw DescriptionError(FieldPath(path, texts[i].first),
+                                   "longer than " + std::to_string(texts[i].second - 1) + " bytes");
+    }
+    if (Has(j, "info")) {
+        auto info = NumberList(j, "info", path, {0xFF, 0xFFFFFF, 0xFF, 0xFFFFFF});
+        h.infoByteA = static_cast<uint8_t>(info[0]);
+        h.infoValueA = info[1];
+        h.infoByteB = static_cast<uint8_t>(info[2]);
+        h.infoValueB = info[3];
+    }
+    if (Has(j, "dataVersion")) {
+        auto version = NumberList(j, "dataVersion", path, {0xFFFF, 0xFF});
+        h.dataVersionMajor = static_cast<uint16_t>(version[0]);
+        h.dataVersionMinor = static_cast<uint8_t>(version[1]);
+    }
+    StampFromText(j, path, h);
+    if (IsResource(kind)) {
+        h.programId = Id8(j, "programId", path);
+        h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 6));
+    } else if (Has(j, "programId") || Has(j, "scope")) {
+        throw DescriptionError(FieldPath(path, Has(j, "scope") ? "scope" : "programId"),
+                               "a catalog has none");
+    }
+    return h;
+}
+
+template <typename T, typename F>
+std::vector<std::optional<T>> EntriesFromJson(const Json& root, const char* key, F fromJson) {
+    std::vector<std::optional<T>> entries;
+    if (!Has(root, key)) return entries;
+    const Json& list = ArrayAt(root.at(key), key);
+    if (list.size() > 0xFFFF) throw DescriptionError(key, "more than 65535 entries");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string path = ItemPath(key, i);
+        entries.push_back(list[i].is_null()
+                              ? std::nullopt
+                              : std::optional<T>(fromJson(ObjectAt(list[i], path), path)));
+    }
+    return entries;
+}
+
+StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version,
+                                    bool cpt) {
+    Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
+                                            : DefinitionFromJson(j, version, path);
+    Bytes after;
+    if (Has(j, "cpValues")) {
+        const std::string at = FieldPath(path, "cpValues");
+        const Json& values = ObjectAt(j.at("cpValues"), at);
+        OnlyKnownFields(values, at, {"flags", "values"});
+        const auto flags = static_cast<uint8_t>(UnsignedField(values, "flags", at, 255));
+        const std::string listAt = FieldPath(at, "values");
+        const Json& list = ArrayAt(Required(values, "values", at), listAt);
+        const size_t arrays = 1 + std::popcount(static_cast<unsigned>(flags & 0x0B));
+        if (list.size() != arrays)
+            throw DescriptionError(
+                listAt, "expected " + std::to_string(arrays) + " value arrays for these flags");
+        std::vector<Bytes> parts;
+        for (size_t i = 0; i < list.size(); ++i) {
+            parts.push_back(HexBytes(TextValue(list[i], ItemPath(listAt, i)), ItemPath(listAt, i)));
+            if (parts[i].size() != parts[0].size())
+                throw DescriptionError(ItemPath(listAt, i), "not as long as the first value array");
+        }
+        after = CptValueBlock(flags, parts);
+    } else if (cpt && !Has(j, "afterDefinition")) {
+        throw DescriptionError(FieldPath(path, "cpValues"), "missing");
+    }
+    if (Has(j, "afterDefinition")) after = BytesField(j, "afterDefinition", path);
+    StoredTypeRecord record(std::move(definition), std::move(after));
+    record.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
+    record.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF, 0));
+    record.inNameIndex = BoolField(j, "inNameIndex", path, true);
+    return record;
+}
+
+StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
+    OnlyKnownFields(j, path, {"tag", "fileName", "setNumber", "indexed", "members"});
+    StoredEnumSet set(TextField(j, "tag", path), TextField(j, "fileName", path, ""));
+    set.setNumber = static_cast<uint16_t>(UnsignedField(j, "setNumber", path, 0xFFFF, 0));
+    set.indexed = BoolField(j, "indexed", path, true);
+    const std::string at = FieldPath(path, "members");
+    const Json& members = ArrayAt(Required(j, "members", path), at);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string mp = ItemPath(at, i);
+        const Json& m = ObjectAt(members[i], mp);
+        OnlyKnownFields(m, mp, {"value", "name", "info"});
+        uint32_t infoByte = 0, infoValue = 0;
+        if (Has(m, "info")) {
+            auto info = NumberList(m, "info", mp, {0xFF, 0xFFFFFF});
+            infoByte = info[0];
+            infoValue = info[1];
+        }
+        const std::string name = TextField(m, "name", mp);
+        if (name.size() > 255) throw DescriptionError(FieldPath(mp, "name"), "longer than 255");
+        set.members.emplace_back(static_cast<uint8_t>(UnsignedField(m, "value", mp, 255)), name,
+                                 static_cast<uint8_t>(infoByte), infoValue);
+    }
+    return set;
+}
+
+void TypeBodyFromJson(const Json& j, Description& d) {
+    TypeFileContent& c = d.type;
+    c.formatVersion = d.header.formatVersion;
+    c.userSet = d.header.userSet;
+    c.infoWords1 = Words(j, "infoWords1", "");
+    c.infoWords2 = Words(j, "infoWords2", "");
+    c.unsortedNameIndex = BoolField(j, "unsortedNameIndex", "", false);
+    const uint8_t v = c.formatVersion;
+    c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [v](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, false);
+    });
+    c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [v](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, true);
+    });
+    c.enumSets = EntriesFromJson<StoredEnumSet>(j, "enumSets", EnumSetFromJson);
+}
+
+FptInfoPairs InfoPairsFromJson(const Json& j, const std::string& path) {
+    FptInfoPairs info;
+    if (!Has(j, "info")) return info;
+    auto v = NumberList(j, "info", path, {0xFF, 0xFFFFFF, 0xFF, 0xFFFFFF});
+    info.byte1 = static_cast<uint8_t>(v[0]);
+    info.value1 = v[1];
+    info.byte2 = static_cast<uint8_t>(v[2]);
+    info.value2 = v[3];
+    return info;
+}
+
+template <size_t N>
+void ValuesFromJson(const Json& j, const std::string& path, uint32_t length, uint8_t flags,
+                    const std::array<uint8_t, N>& bits, std::array<Bytes, N>& values) {
+    if (length == 0) return;
+    const std::string at = FieldPath(path, "values");
+    const Json& list = ArrayAt(Required(j, "values", path), at);
+    if (list.size() != N) throw DescriptionError(at, "expected " + std::to_string(N) + " entries");
+    for (size_t i = 0; i < N; ++i) {
+        const std::string ip = ItemPath(at, i);
+        if (!(flags & bits[i])) {
+            if (!list[i].is_null())
+                throw DescriptionError(ip, "not stored with these flags (null expected)");
+            continue;
+        }
+        values[i] = HexBytes(TextValue(list[i], ip), ip);
+        if (values[i].size() != length)
+            throw DescriptionError(ip,
+                                   "expected " + std::to_string(length) + " bytes (valueLength)");
+    }
+}
+
+FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
+    OnlyKnownFields(j, path,
+                    {"name", "memberNumber", "leadByte", "info", "attributeByte", "attributeValue",
+                     "memberFlags", "valueLength", "values"});
+    FptNvMember m;
+    m.name = TextField(j, "name", path);
+    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
+    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "leadByte", path, 255, 0));
+    m.info = InfoPairsFromJson(j, path);
+    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attributeByte", path, 255, 0));
+    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attributeValue", path, 0xFFFF, 0));
+    m.memberFlags = static_cast<uint8_t>(UnsignedField(j, "memberFlags", path, 255, 0));
+    m.valueLength = static_cast<uint8_t>(UnsignedField(j, "valueLength", path, 255, 0));
+    ValuesFromJson(j, path, m.valueLength, m.memberFlags, std::array<uint8_t, 3>{0x02, 0x01, 0x04},
+                   m.values);
+    return m;
+}
+
+FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
+    OnlyKnownFields(
+        j, path,
+        {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info",
+         "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength", "values"});
+    FptCpMember m;
+    m.name = TextField(j, "name", path);
+    m.attributeWord = static_cast<uint16_t>(UnsignedField(j, "attributeWord", path, 0xFFFF, 0));
+    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
+    if (Has(j, "arrayDetails")) {
+        auto details = NumberList(j, "arrayDetails", path, {0xFFFF, 0xFFFF});
+        m.arrayDetail1 = static_cast<uint16_t>(details[0]);
+        m.arrayDetail2 = static_cast<uint16_t>(details[1]);
+    }
+    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "leadByte", path, 255, 0));
+    m.info = InfoPairsFromJson(j, path);
+    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attributeByte", path, 255, 0));
+    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attributeValue", path, 0xFFFF, 0));
+    m.memberByte = static_cast<uint8_t>(UnsignedField(j, "memberByte", path, 255, 0));
+    m.valueFlags = static_cast<uint8_t>(UnsignedField(j, "valueFlags", path, 255, 0));
+    m.valueLength = static_cast<uint16_t>(UnsignedField(j, "valueLength", path, 0xFFFF, 0));
+    ValuesFromJson(j, path, m.valueLength, m.valueFlags,
+                   std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, m.values);
+    return m;
+}
+
+FptProfile ProfileFromJson(const Json& j, const std::string& path) {
+    OnlyKnownFields(j, path,
+                    {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2",
+                     "cpCount2", "tailByte", "indexed", "nvMembers", "cpMembers"});
+    FptProfile p;
+    p.name = TextField(j, "name", path);
+    p.key = static_cast<uint16_t>(UnsignedField(j, "key", path, 0xFFFF));
+    if (Has(j, "entryNumber"))
+        p.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF));
+    p.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
+    p.inherit = static_cast<uint8_t>(UnsignedField(j, "inherit", path, 255, 0));
+    p.info = InfoPairsFromJson(j, path);
+    p.tailByte = static_cast<uint8_t>(UnsignedField(j, "tailByte", path, 255, 0));
+    p.indexed = BoolField(j, "indexed", path, true);
+    for (const char* key : {"nvMembers", "cpMembers"}) {
+        const std::string at = FieldPath(path, key);
+        if (!Has(j, key)) continue;
+        const Json& list = ArrayAt(j.at(key), at);
+        if (list.size() > 255) throw DescriptionError(at, "more than 255 members");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string mp = ItemPath(at, i);
+            if (key[0] == 'n') {
+                p.nvMembers.push_back(NvMemberFromJson(ObjectAt(list[i], mp), mp));
+            } else {
+                p.cpMembers.push_back(CpMemberFromJson(ObjectAt(list[i], mp), mp));
+            }
+        }
+    }
+    p.nvCount2 = static_cast<uint8_t>(UnsignedField(j, "nvCount2", path, p.nvMembers.size(), 0));
+    p.cpCount2 = static_cast<uint8_t>(UnsignedField(j, "cpCount2", path, p.cpMembers.size(), 0));
+    return p;
+}
+
+void FptBodyFromJson(const Json& j, Description& d) {
+    FptFile& f = d.fpt;
+    f.formatVersion = d.header.formatVersion;
+    f.userSet = d.header.userSet;
+    f.scope = d.header.scope;
+    f.programId = d.header.programId;
+    f.infoWords1 = Words(j, "infoWords1", "");
+    f.infoWords2 = Words(j, "infoWords2", "");
+    f.reverseIndexes = BoolField(j, "reverseIndexes", "", false);
+    f.entries = EntriesFromJson<FptProfile>(j, "profiles", ProfileFromJson);
+}
+
+void LanguageBodyFromJson(const Json& j, Description& d) {
+    LanguageFile& l = d.language;
+    l.formatVersion = d.header.formatVersion;
+    l.userSet = d.header.userSet;
+    l.programId = d.header.programId;
+    l.scope = d.header.scope;
+    l.locale = UnsignedField(j, "locale", "", 0xFFFFFFFF);
+    l.extraField = UnsignedField(j, "extraField", "", 0xFFFFFF, 0);
+    const Json& list = ArrayAt(Required(j, "strings", ""), "strings");
+    if (list.size() > 0xFFFFFF) throw DescriptionError("strings", "too many strings");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string path = ItemPath("strings", i);
+        LanguageString s;
+        if (list[i].is_null()) {
+            s = EmptyString();
+        } else if (list[i].is_object()) {
+            OnlyKnownFields(list[i], path, {"text", "textForm"});
+            s = Text(TextField(list[i], "text", path),
+                     static_cast<uint8_t>(UnsignedField(list[i], "textForm", path, 255, 0)));
+        } else {
+            s = Text(TextValue(list[i], path));
+        }
+        if (s.text.size() > 0xFFFF - 4) throw DescriptionError(path, "longer than 65531 bytes");
+        if (s.text.find('\0') != std::string::npos)
+            throw DescriptionError(path, "holds a NUL character");
+        l.strings.push_back(std::move(s));
+    }
+}
+
+void CatalogBodyFromJson(const Json& j, Description& d) {
+    CatalogDescription& c = d.catalog;
+    c.formatVersion = d.header.formatVersion;
+    c.stale = BoolField(j, "stale", "", false);
+    c.freeSpace = UnsignedField(j, "freeSpace", "", 0xFFFFFF, 0);
+    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", 0xFFFFFF, 0);
+    const Json& dirs = ArrayAt(Required(j, "directories", ""), "directories");
+    for (size_t i = 0; i < dirs.size(); ++i)
+        c.directories.push_back(TextValue(dirs[i], ItemPath("directories", i)));
+    const Json& files = ArrayAt(Required(j, "files", ""), "files");
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = ItemPath("files", i);
+        const Json& f = ObjectAt(files[i], path);
+        OnlyKnownFields(
+            f, path,
+            {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale", "path"});
+        CatalogFileEntry entry;
+        const Json& kind = Required(f, "kind", path);
+        bool known = false;
+        for (uint8_t k = VEMO_FILE_LANGUAGE; k <= VEMO_FILE_FORMAT; ++k) {
+            if (kind.is_string() && kind.get<std::string>() == CatalogKindName(k)) {
+                entry.kind = k;
+                known = true;
+            }
+        }
+        if (!known)
+            entry.kind = static_cast<uint8_t>(UnsignedValue(kind, FieldPath(path, "kind"), 255));
+        entry.scope = static_cast<uint8_t>(UnsignedField(f, "scope", path, 255));
+        entry.programIdTemplate = Id8(f, "programIdTemplate", path);
+        entry.directoryNumber = static_cast<uint16_t>(UnsignedField(f, "directory", path, 0xFFFF));
+        if (entry.directoryNumber == 0 || entry.directoryNumber > c.directories.size())
+            throw DescriptionError(FieldPath(path, "directory"), "names no directory of the list");
+        auto version = NumberList(f, "dataVersion", path, {0xFFFF, 0xFF});
+        entry.dataVersionMajor = static_cast<uint16_t>(version[0]);
+        entry.dataVersionMinor = static_cast<uint8_t>(version[1]);
+        entry.locale = UnsignedField(f, "locale", path, 0xFFFFFFFF, 0);
+        entry.path = TextField(f, "path", path);
+        c.files.push_back(std::move(entry));
+    }
+}
+
+DescribedKind KindFromJson(const Json& j) {
+    const Json& kind = Required(j, "kind", "");
+    for (DescribedKind k :
+         {DescribedKind::kCatalog, DescribedKind::kLanguage, DescribedKind::kType,
+          DescribedKind::kFpt, DescribedKind::kFormat, DescribedKind::kLanguageTable}) {
+        if (kind.is_string() && kind.get<std::string>() == DescribedKindName(k)) return k;
+    }
+    throw DescriptionError("kind",
+                           "expected catalog, language, type, fpt, format or languageTable");
+}
+
+void TextFromJson(const Json& j, Description& d) {
+    if (Has(j, "text")) {
+        OnlyKnownFields(j, "", {"version", "kind", "text"});
+        d.text = TextField(j, "text", "");
+        return;
+    }
+    if (d.kind != DescribedKind::kLanguageTable) throw DescriptionError("text", "missing");
+    OnlyKnownFields(j, "", {"version", "kind", "languages"});
+    const Json& list = ArrayAt(Required(j, "languages", ""), "languages");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string path = ItemPath("languages", i);
+        const Json& line = ObjectAt(list[i], path);
+        OnlyKnownFields(line, path, {"extension", "nameIndex", "locale", "msLocaleId"});
+        LanguageLine l;
+        l.extension = TextField(line, "extension", path);
+        if (l.extension.empty() || l.extension.find_first_of(" \t\r\n") != std::string::npos)
+            throw DescriptionError(FieldPath(path, "extension"), "empty or holds blanks");
+        l.nameIndex = static_cast<int32_t>(IntegerValue(
+            Required(line, "nameIndex", path), FieldPath(path, "nameIndex"), INT32_MIN, INT32_MAX));
+        l.locale = UnsignedField(line, "locale", path, 0xFFFFFFFF);
+        l.msLocaleId = UnsignedField(line, "msLocaleId", path, 0xFFFFFFFF, 0);
+        d.languageLines.push_back(std::move(l));
+    }
+}
+
+}  // namespace
+
+Description DescriptionFromJson(const Json& j) {
+    ObjectAt(j, "(the description)");
+    const Json& version = Required(j, "version", "");
+    if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
+        throw DescriptionError("version",
+                               "this vemo reads version " + std::to_string(kDescriptionVersion));
+    if (Has(j, "descriptions"))
+        throw DescriptionError("descriptions",
+                               "the descriptions of several files; build one at a time");
+    Description d;
+    d.kind = KindFromJson(j);
+    if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
+        TextFromJson(j, d);
+        return d;
+    }
+    d.header = HeaderFromJson(j, d.kind);
+    switch (d.kind) {
+        case DescribedKind::kType:
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "infoWords1", "infoWords2",
+                             "unsortedNameIndex", "nvts", "cpts", "enumSets"});
+            TypeBodyFromJson(j, d);
+            break;
+        case DescribedKind::kFpt:
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "infoWords1", "infoWords2",
+                             "reverseIndexes", "profiles"});
+            FptBodyFromJson(j, d);
+            break;
+        case DescribedKind::kLanguage:
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "locale", "extraField", "strings"});
+            LanguageBodyFromJson(j, d);
+            break;
+        default:
+            OnlyKnownFields(j, "",
+                            {"version", "kind", "header", "stale", "freeSpace", "unreferencedBytes",
+                             "directories", "files"});
+            CatalogBodyFromJson(j, d);
+            break;
+    }
+    return d;
+}
+
+}  // namespace vemo
