@@ -18,6 +18,29 @@ VemoStatus CatalogRecord(FileInfoHandle handle, bool forChange, FileInfo** recor
     return status;
 }
 
+// Whether a change that failed with this status may have changed the catalog part way. The
+// other failures refuse the change before anything is changed; a refresh that fails for any
+// other reason than being refused has changed the catalog part way.
+bool MayBePartial(VemoStatus status, bool refresh) {
+    if (refresh) return status != VEMO_ERR_UNIMPLEMENTED;
+    return status == VEMO_ERR_SYSTEM || status == VEMO_ERR_WRITE || status == VEMO_ERR_INTERNAL;
+}
+
+// Runs a change of a writable catalog. A change that fails part way (or throws) leaves the
+// catalog unsound, so that the close keeps the catalog on disk as it was.
+template <typename Change>
+VemoStatus ChangeCatalog(FileInfoHandle handle, bool refresh, Change&& change) {
+    FileInfo* record = nullptr;
+    VemoStatus status = CatalogRecord(handle, true, &record);
+    if (status != VEMO_OK) return status;
+    CatalogExtension& catalog = CatalogOf(*record);
+    const bool wasUnsound = catalog.unsound;
+    catalog.unsound = true;
+    status = change(*record);
+    catalog.unsound = wasUnsound || (status != VEMO_OK && MayBePartial(status, refresh));
+    return status;
+}
+
 }  // namespace
 
 extern "C" {
@@ -64,25 +87,22 @@ VEMO_API VemoStatus VemoGetCatalogInfo(FileInfoHandle handle, uint32_t* stale,
 
 VEMO_API VemoStatus VemoCatalogAddDir(FileInfoHandle handle, const char* directory) {
     return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, true, &record);
-        return status == VEMO_OK ? AddDirectory(*record, directory) : status;
+        return ChangeCatalog(handle, false,
+                             [&](FileInfo& record) { return AddDirectory(record, directory); });
     });
 }
 
 VEMO_API VemoStatus VemoCatalogRmvDir(FileInfoHandle handle, const char* directory) {
     return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, true, &record);
-        return status == VEMO_OK ? RemoveDirectory(*record, directory) : status;
+        return ChangeCatalog(handle, false,
+                             [&](FileInfo& record) { return RemoveDirectory(record, directory); });
     });
 }
 
 VEMO_API VemoStatus VemoCatalogAddFile(FileInfoHandle handle, const char* path) {
     return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, true, &record);
-        return status == VEMO_OK ? AddFileEntry(*record, path, 0) : status;
+        return ChangeCatalog(handle, false,
+                             [&](FileInfo& record) { return AddFileEntry(record, path, 0); });
     });
 }
 
@@ -128,9 +148,7 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
 
 VEMO_API VemoStatus VemoCatalogRefresh(FileInfoHandle handle) {
     return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, true, &record);
-        return status == VEMO_OK ? RefreshCatalog(*record) : status;
+        return ChangeCatalog(handle, true, [](FileInfo& record) { return RefreshCatalog(record); });
     });
 }
 

@@ -56,6 +56,9 @@ struct CatalogReplacement {
 
 struct CatalogExtension : KindExtension {
     uint8_t stale = 0;
+    // Set when a change failed part way: what is in memory then is neither the catalog as it
+    // was nor as the change meant it, and the close does not write it back.
+    bool unsound = false;
     std::array<OffsetList, kCatalogListCount> lists;
     CatalogReplacement replacement;
 

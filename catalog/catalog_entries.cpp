@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "catalog/catalog_records.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ VemoStatus ReserveEntry(OffsetList& list) {
         }
         list.index.Reserve(list.entries, size + 1);
     } catch (const std::bad_alloc&) {
+        platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
     return VEMO_OK;

@@ -10,6 +10,7 @@
 #include "container/file_open.h"
 #include "fileio/window_file.h"
 #include "platform/file.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -62,11 +63,14 @@ VemoStatus IdentifyByPeeking(const char* path, FileRecordFields* fields) {
     return status == VEMO_OK ? TakeResourceFields(file, fields) : status;
 }
 
-}  // namespace
-
-VemoStatus IdentifyFile(const char* path, FileRecordFields* fields) {
+// Identifies the file opened once, as a window. Only a file that cannot be opened as a window
+// while the system does not fail (failures is the count before) goes the two-step way.
+VemoStatus IdentifyInWindow(const char* path, FileRecordFields* fields, uint64_t failures) {
     std::unique_ptr<WindowFile> window = WindowOpen(path, "rb", 0, 1, 1, 1);
-    if (!window) return IdentifyByPeeking(path, fields);
+    if (!window) {
+        if (platform::SystemFailures() != failures) return VEMO_ERR_SYSTEM;
+        return IdentifyByPeeking(path, fields);
+    }
     // The first window holds the magic; the position goes back to the start.
     std::array<char, 4> magic{};
     const bool whole = WindowRead(*window, magic.data(), magic.size()) == magic.size();
@@ -80,4 +84,15 @@ VemoStatus IdentifyFile(const char* path, FileRecordFields* fields) {
     FileInfo* file = nullptr;
     VemoStatus status = OpenResourceWindow(std::move(window), kind, 1, true, &file);
     return status == VEMO_OK ? TakeResourceFields(file, fields) : status;
+}
+
+}  // namespace
+
+VemoStatus IdentifyFile(const char* path, FileRecordFields* fields) {
+    // A failure of the system while the file is read (a failed read taken for a missing
+    // magic, memory that ran out) says nothing about the file: it is never passed off as an
+    // unusable file, nor as a file identified some other way.
+    const uint64_t failures = platform::SystemFailures();
+    const VemoStatus status = IdentifyInWindow(path, fields, failures);
+    return platform::SystemFailures() != failures ? VEMO_ERR_SYSTEM : status;
 }

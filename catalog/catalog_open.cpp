@@ -12,6 +12,7 @@
 #include "container/file_open.h"
 #include "core/file_registry.h"
 #include "platform/file_replace.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -59,9 +60,12 @@ VemoStatus OpenExistingCatalog(FileInfo& record, const std::string& catalogPath,
 
 VemoStatus OpenRegistered(FileInfo& record, const char* directory, bool readOnly) {
     const std::string catalogPath = CatalogFilePath(directory);
+    const uint64_t failures = platform::SystemFailures();
     std::unique_ptr<WindowFile> readWindow = WindowOpen(catalogPath.c_str(), "rb", 0, 1, 1, 1);
     VemoStatus status = VEMO_OK;
-    if (readWindow) {
+    if (!readWindow && platform::SystemFailures() != failures) {
+        return VEMO_ERR_SYSTEM;  // not known to be missing
+    } else if (readWindow) {
         status = OpenExistingCatalog(record, catalogPath, readOnly, std::move(readWindow));
     } else if (readOnly) {
         return VEMO_ERR_NOT_FOUND;

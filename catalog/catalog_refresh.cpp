@@ -9,6 +9,7 @@
 #include "catalog/catalog_lists.h"
 #include "catalog/catalog_records.h"
 #include "platform/directory.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -96,15 +97,22 @@ bool SkippedName(const std::string& name) {
 VemoStatus ScanDirectory(FileInfo& record, uint16_t position) {
     const std::string directory = EntryAt(CatalogOf(record).directories(), position).path;
     std::vector<platform::DirectoryEntry> entries;
-    if (!platform::ListDirectory(directory + "*.*", &entries)) return VEMO_OK;
+    // A directory that cannot be enumerated is passed over, unless the system failed.
+    const uint64_t failures = platform::SystemFailures();
+    if (!platform::ListDirectory(directory + "*.*", &entries)) {
+        return platform::SystemFailures() != failures ? VEMO_ERR_SYSTEM : VEMO_OK;
+    }
     for (const platform::DirectoryEntry& entry : entries) {
         if (entry.subdirectory || entry.hidden || entry.system) continue;
         if (SkippedName(entry.name)) continue;
         if (directory.size() + entry.name.size() > kMaxScannedPathLength) continue;
-        // A file that cannot be catalogued is passed over; a failure of the catalog file
-        // itself ends the scan.
+        // A file that cannot be catalogued is passed over; a failure of the system while it
+        // is read (which would drop it silently) or of the catalog file itself ends the scan.
+        const uint64_t before = platform::SystemFailures();
         AddFileEntry(record, (directory + entry.name).c_str(), position);
-        if (record.window->error != 0) return VEMO_ERR_SYSTEM;
+        if (record.window->error != 0 || platform::SystemFailures() != before) {
+            return VEMO_ERR_SYSTEM;
+        }
     }
     return VEMO_OK;
 }

@@ -17,8 +17,9 @@ std::unique_ptr<WindowFile> OpenWindow(const std::string& path, const char* mode
 std::unique_ptr<WindowFile> LockCatalogFile(const std::string& path) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         std::unique_ptr<WindowFile> lock = OpenWindow(path, "r+b");
-        if (!lock) return nullptr;
-        if (platform::StreamIsFileAt(lock->stream, path.c_str())) return lock;
+        bool same = false;
+        if (!lock || !platform::StreamIsFileAt(lock->stream, path.c_str(), &same)) return nullptr;
+        if (same) return lock;
     }
     return nullptr;
 }
@@ -29,7 +30,9 @@ void DiscardCreatedCatalog(CatalogReplacement& replacement) {
     if (!replacement.createdCatalog || !replacement.lock) return;
     replacement.createdCatalog = false;
     const char* path = replacement.catalogPath.c_str();
-    if (replacement.lock->length == 0 && platform::StreamIsFileAt(replacement.lock->stream, path)) {
+    bool same = false;
+    if (replacement.lock->length == 0 &&
+        platform::StreamIsFileAt(replacement.lock->stream, path, &same) && same) {
         platform::RemoveFile(path);
     }
 }
@@ -42,7 +45,9 @@ std::string WorkingCopyPath(const std::string& catalogPath) {
 
 VemoStatus OpenWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     CatalogReplacement& replacement = CatalogOf(record).replacement;
-    replacement.catalogPath = platform::ResolvedPath(catalogPath.c_str());
+    if (!platform::ResolvePath(catalogPath.c_str(), &replacement.catalogPath)) {
+        return VEMO_ERR_SYSTEM;
+    }
     replacement.lock = LockCatalogFile(replacement.catalogPath);
     if (!replacement.lock) return VEMO_ERR_SYSTEM;
     // Named before it is made: whatever fails from here on, the record's release removes it.
@@ -66,13 +71,18 @@ VemoStatus CreateWorkingCopy(FileInfo& record, const std::string& catalogPath) {
     // the created file again.
     replacement.catalogPath = std::move(created);
     replacement.createdCatalog = true;
-    replacement.catalogPath = platform::ResolvedPath(replacement.catalogPath.c_str());
+    std::string resolved;
+    if (!platform::ResolvePath(replacement.catalogPath.c_str(), &resolved)) {
+        return VEMO_ERR_SYSTEM;
+    }
+    replacement.catalogPath = std::move(resolved);
     replacement.workingPath = WorkingCopyPath(replacement.catalogPath);
     record.window = OpenWindow(replacement.workingPath, "w+b");
     return record.window ? VEMO_OK : VEMO_ERR_SYSTEM;
 }
 
 VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
+    if (unsound) return VEMO_ERR_WRITE;  // the catalog on disk stays as it was
     VemoStatus status = WriteCatalogBody(record);
     if (status == VEMO_OK && record.dataDirty) status = WriteDataCrc(record);
     record.dataDirty = false;  // written here, or not at all after a failure
@@ -80,16 +90,19 @@ VemoStatus CatalogExtension::WriteBack(FileInfo& record) {
     // The working copy is finished (and gains its trailing byte) and takes the catalog's
     // place; the record keeps the lock as its window, which the close drops without writing.
     bool done = WindowClose(std::move(record.window), 0) && status == VEMO_OK;
+    bool durable = false;
     if (done) {
-        done =
-            platform::ReplaceFile(replacement.workingPath.c_str(), replacement.catalogPath.c_str());
+        done = platform::ReplaceFile(replacement.workingPath.c_str(),
+                                     replacement.catalogPath.c_str(), &durable);
     }
     replacement.replaced = done;
     if (!done) DiscardCreatedCatalog(replacement);
     replacement.lock->writable = false;
     record.window = std::move(replacement.lock);
     if (status != VEMO_OK) return status;
-    return done ? VEMO_OK : VEMO_ERR_WRITE;
+    // The new catalog is in place even when its directory entry may not have reached the
+    // disk; the caller still learns that the write is not known to be safe.
+    return done && durable ? VEMO_OK : VEMO_ERR_WRITE;
 }
 
 CatalogExtension::~CatalogExtension() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "catalog/catalog_records.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ VemoStatus GrowList(FileInfo& record, OffsetList& list) {
     try {
         list.offsets.resize(capacity + 1u, 0);
     } catch (const std::bad_alloc&) {
+        platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
     // On failure the list keeps its capacity and the index its size; records already moved

@@ -63,7 +63,7 @@ class FormatTokenizer {
         for (;;) {
             while (at_ < length_ && IsBlank(line_[at_])) ++at_;
             if (at_ < length_ && line_[at_] != '!') break;
-            length_ = platform::ReadTextLine(stream_, line_);
+            length_ = platform::ReadTextLine(stream_, line_, &failed_);
             at_ = 0;
             if (length_ == 0) return false;
         }
@@ -87,6 +87,7 @@ class FormatTokenizer {
     std::array<char, kLineBufferSize> line_{};
     size_t length_ = 0;
     size_t at_ = 0;
+    bool failed_ = false;  // a read failed: taken as the end of the file
 };
 
 char LowerAscii(char c) {

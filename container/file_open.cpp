@@ -102,7 +102,7 @@ VemoStatus PeekFileKind(const char* path, uint32_t* kind) {
     std::array<char, 4> magic{};
     size_t got = 0;
     const bool read = platform::ReadFile(stream, magic.data(), magic.size(), &got);
-    platform::CloseFile(stream);
+    platform::ReleaseFile(stream);
     const uint32_t found = read && got == magic.size() ? ResourceKindOfMagic(magic) : 0;
     if (found == 0) return VEMO_ERR_FILE_TYPE;
     if (kind != nullptr) *kind = found;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/handle_list.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -12,13 +13,17 @@ HandleList<FileInfo> registry;
 
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
     FileInfo* created = new (std::nothrow) FileInfo;
+    if (created != nullptr) {
+        created->kind = kind;
+        created->magic = kFileInfoMagic;
+        if (!registry.PushFront(created)) {
+            delete created;
+            created = nullptr;
+        }
+    }
     *record = created;
-    if (created == nullptr) return VEMO_ERR_SYSTEM;
-    created->kind = kind;
-    created->magic = kFileInfoMagic;
-    if (!registry.PushFront(created)) {
-        delete created;
-        *record = nullptr;
+    if (created == nullptr) {
+        platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
     return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "platform/file.h"
+#include "platform/file_replace.h"
+#include "platform/system_failure.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ bool FitsInFile(const WindowFile& window, uint32_t count) {
 }  // namespace
 
 WindowFile::~WindowFile() {
-    if (stream != nullptr) platform::CloseFile(stream);
+    if (stream != nullptr) platform::ReleaseFile(stream);
 }
 
 std::unique_ptr<WindowFile> WindowOpen(const char* path, const char* mode, uint16_t size,
@@ -179,7 +181,10 @@ std::unique_ptr<WindowFile> WindowOpen(const char* path, const char* mode, uint1
                                        uint32_t writeErrorCode) {
     if (path == nullptr || mode == nullptr || mode[0] == '\0') return nullptr;
     std::unique_ptr<WindowFile> window(new (std::nothrow) WindowFile);
-    if (!window) return nullptr;
+    if (!window) {
+        platform::NoteSystemFailure();  // not a file that cannot be opened
+        return nullptr;
+    }
     window->stream = platform::OpenFile(path, mode);
     if (window->stream == nullptr) return nullptr;
     // The window is the only buffer: the stream passes every transfer straight to the file,
@@ -187,6 +192,8 @@ std::unique_ptr<WindowFile> WindowOpen(const char* path, const char* mode, uint1
     std::setvbuf(window->stream, nullptr, _IONBF, 0);
     uint64_t physicalSize = 0;
     if (!platform::SeekFileEnd(window->stream, &physicalSize) || physicalSize > UINT32_MAX) {
+        // A file this open created exclusively ("x") is nobody else's: it goes again.
+        if (std::strchr(mode, 'x') != nullptr) platform::RemoveFile(path);
         return nullptr;
     }
     window->length = static_cast<uint32_t>(physicalSize);
@@ -264,7 +271,7 @@ bool WindowClose(std::unique_ptr<WindowFile> window, uint8_t trailingByte) {
         }
     }
     // A read-only file, or one after a failure: closed without looking at the outcome.
-    if (window->stream != nullptr) platform::CloseFile(window->stream);
+    if (window->stream != nullptr) platform::ReleaseFile(window->stream);
     window->stream = nullptr;
     return success;
 }

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/fault_switch.h"
 #include "platform/path.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -38,27 +41,31 @@ void SplitPattern(std::string_view pattern, std::string* directory, std::string*
     *directory = head.empty() ? std::string("./") : SystemPath(head);
 }
 
-DirectoryEntry DescribeEntry(const std::string& directory, const dirent& found) {
+// Describes the entry, links followed. False when it cannot be examined for a failure of the
+// system; an entry that cannot be examined otherwise (a broken link, a loop of links, one that
+// vanished meanwhile) is a system entry.
+bool DescribeEntry(const std::string& directory, const dirent& found, DirectoryEntry* entry) {
     const char* name = found.d_name;
-    DirectoryEntry entry;
-    entry.name = name;
-    entry.hidden = name[0] == '.';
+    entry->name = name;
+    entry->hidden = name[0] == '.';
     // A regular file or a directory that is no link says so itself; links, and file systems
     // that do not tell, are looked up.
     if (found.d_type == DT_REG || found.d_type == DT_DIR) {
-        entry.subdirectory = found.d_type == DT_DIR;
-        return entry;
+        entry->subdirectory = found.d_type == DT_DIR;
+        return true;
     }
     struct stat status {};
-    std::string path = directory + name;
-    if (stat(path.c_str(), &status) != 0) {
-        entry.system = true;  // a broken link, or an entry that vanished meanwhile
+    const std::string path = directory + name;
+    if (FaultFires(FaultKind::FileStatus)) return false;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (!IsUnusableFileError(errno)) return NoteFailure();
+        entry->system = true;
     } else if (S_ISDIR(status.st_mode)) {
-        entry.subdirectory = true;
+        entry->subdirectory = true;
     } else if (!S_ISREG(status.st_mode)) {
-        entry.system = true;
+        entry->system = true;
     }
-    return entry;
+    return true;
 }
 
 }  // namespace
@@ -90,15 +97,23 @@ bool ListDirectory(std::string_view pattern, std::vector<DirectoryEntry>* entrie
     entries->clear();
     std::string directory, wildcard;
     SplitPattern(pattern, &directory, &wildcard);
+    if (FaultFires(FaultKind::ListDirectory)) return false;
     std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
-    if (!stream) return false;
-    while (const dirent* found = readdir(stream.get())) {
+    if (!stream) return NoteFailure();
+    for (;;) {
+        errno = 0;
+        const dirent* found = readdir(stream.get());
+        if (found == nullptr) break;
         std::string_view name = found->d_name;
         if (name == "." || name == "..") continue;
         if (!MatchesWildcard(wildcard, name)) continue;
-        entries->push_back(DescribeEntry(directory, *found));
+        DirectoryEntry entry;
+        if (!DescribeEntry(directory, *found, &entry)) return false;
+        entries->push_back(std::move(entry));
     }
+    if (errno != 0) return NoteFailure();
     std::sort(entries->begin(), entries->end(), NameBefore);
+    RunListingHook();
     return true;
 }
 

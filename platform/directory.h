@@ -20,7 +20,8 @@ struct DirectoryEntry {
 // its last component ("*" any run, "?" one character, letter case ignored; "*.*" matches
 // every name). The path may use "\" or "/" as separator. Entries come sorted by name, compared
 // without regard to ASCII letter case, ties by byte order; "." and ".." are left out. False
-// when the directory cannot be read.
+// when the directory cannot be read or an entry cannot be examined (a failure of the system
+// is noted, see platform/system_failure.h).
 bool ListDirectory(std::string_view pattern, std::vector<DirectoryEntry>* entries);
 
 // Splits a file name at its last ".": the base name before it and the extension after it.

@@ -6,13 +6,15 @@
 // description holds it, so a second writable open of the same file fails while read-only opens
 // (which take no lock) still work. Only regular files can be opened.
 //
-// For tests, a fault switch makes the Nth read, write or seek (counted from the moment it is
-// armed) fail as an I/O error would.
+// Every call here counts for the fault switch (platform/fault_switch.h) and notes failures of
+// the system (platform/system_failure.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/fault_switch.h"
 
 namespace platform {
 
@@ -20,8 +22,13 @@ namespace platform {
 // "r+b", "w+b", and "w+bx", which creates the file only when nothing is at the path yet.
 std::FILE* OpenFile(const char* path, const char* mode);
 
-// Closes the stream (which also drops its lock); false when the close reported a failure.
+// Closes the stream (which also drops its lock); false when the close reported a failure, which
+// may mean that written bytes were lost.
 bool CloseFile(std::FILE* stream);
+
+// Closes a stream whose outcome does not matter (nothing was written through it, or the work
+// has failed already).
+void ReleaseFile(std::FILE* stream);
 
 // Moves to an absolute offset; false on failure.
 bool SeekFile(std::FILE* stream, uint64_t offset);
@@ -41,14 +48,5 @@ bool PutFileByte(std::FILE* stream, uint8_t byte);
 
 // Truncates or extends the file to size bytes (buffered output is written first).
 bool ResizeFile(std::FILE* stream, uint64_t size);
-
-// The test-only fault switch.
-enum class FaultKind { Read, Write, Seek };
-
-// Makes the nth operation of the kind (1 = the next one) from now on fail once.
-void ArmFault(FaultKind kind, uint32_t nth);
-
-// Disarms every pending fault.
-void ClearFaults();
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/system_failure.h"
 
 namespace platform {
 
@@ -19,9 +20,10 @@ namespace {
 
 // Forces the contents of the file or directory at path to disk; false on failure.
 bool SyncPath(const std::string& path, int flags) {
+    if (FaultFires(FaultKind::Sync)) return false;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
+    if (fd < 0) return NoteFailure();
+    const bool synced = ::fsync(fd) == 0 || NoteFailure();
     ::close(fd);
     return synced;
 }
@@ -33,7 +35,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 struct StreamCloser {
-    void operator()(std::FILE* stream) const { CloseFile(stream); }
+    void operator()(std::FILE* stream) const { ReleaseFile(stream); }
 };
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
@@ -50,8 +52,10 @@ bool CopyStream(std::FILE* source, std::FILE* target) {
 
 bool SamePermissions(std::FILE* source, std::FILE* target) {
     struct stat status {};
-    return ::fstat(::fileno(source), &status) == 0 &&
-           ::fchmod(::fileno(target), status.st_mode & 07777) == 0;
+    if (FaultFires(FaultKind::FileStatus) || ::fstat(::fileno(source), &status) != 0) {
+        return NoteFailure();
+    }
+    return ::fchmod(::fileno(target), status.st_mode & 07777) == 0 || NoteFailure();
 }
 
 }  // namespace
@@ -69,37 +73,56 @@ bool CopyFileContents(const char* from, const char* to) {
     return copied;
 }
 
-bool ReplaceFile(const char* source, const char* target) {
+bool ReplaceFile(const char* source, const char* target, bool* durable) {
     const std::string from = SystemPath(source);
     const std::string to = SystemPath(target);
-    const std::string directory = DirectoryOf(to);
+    const std::string directory = DirectoryOf(to);  // nothing may fail after the rename
+    *durable = false;
     if (!SyncPath(from, O_RDONLY)) return false;
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    SyncPath(directory, O_RDONLY | O_DIRECTORY);
+    if (FaultFires(FaultKind::Rename)) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) return NoteFailure();
+    *durable = SyncPath(directory, O_RDONLY | O_DIRECTORY);
     return true;
 }
 
 bool RemoveFile(const char* path) {
-    return ::unlink(SystemPath(path).c_str()) == 0;
+    if (FaultFires(FaultKind::Remove)) return false;
+    const SystemPathBuffer target(path);
+    return target.fits && (::unlink(target.text) == 0 || NoteFailure());
 }
 
-bool StreamIsFileAt(std::FILE* stream, const char* path) {
+bool StreamIsFileAt(std::FILE* stream, const char* path, bool* same) {
     struct stat open {
     }, named{};
-    if (stream == nullptr || ::fstat(::fileno(stream), &open) != 0) return false;
-    if (::stat(SystemPath(path).c_str(), &named) != 0) return false;
-    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    *same = false;
+    if (stream == nullptr) return false;
+    if (FaultFires(FaultKind::FileStatus) || ::fstat(::fileno(stream), &open) != 0) {
+        return NoteFailure();
+    }
+    const SystemPathBuffer namedPath(path);
+    if (!namedPath.fits) return false;
+    if (FaultFires(FaultKind::FileStatus) || ::stat(namedPath.text, &named) != 0) {
+        return NoteFailure();
+    }
+    *same = open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return true;
 }
 
 bool NothingAt(const char* path) {
     struct stat status {};
-    return ::lstat(SystemPath(path).c_str(), &status) != 0 && errno == ENOENT;
+    if (FaultFires(FaultKind::FileStatus)) return false;
+    if (::lstat(SystemPath(path).c_str(), &status) == 0) return false;
+    return errno == ENOENT || NoteFailure();
 }
 
-std::string ResolvedPath(const char* path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
+bool ResolvePath(const char* path, std::string* resolved) {
+    *resolved = path;
+    if (FaultFires(FaultKind::FileStatus)) return false;
+    const std::unique_ptr<char, decltype(&std::free)> real(
         ::realpath(SystemPath(path).c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : std::string(path);
+    if (!real) return NoteFailure();
+    *resolved = real.get();
+    return true;
 }
 
 }  // namespace platform

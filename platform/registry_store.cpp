@@ -139,6 +139,8 @@ std::optional<RegistryKey> OpenRegistryKey(RegistryRoot root, const std::string&
         std::string value;
         if (inWanted && ParseTextValue(text, &name, &value)) key->values[name] = value;
     }
+    // A file not read to its end may hold other values for the key further on.
+    if (file.Failed()) return std::nullopt;
     return key;
 }
 

@@ -18,7 +18,7 @@ TextFile OpenTextFile(const char* path);
 
 // Reads the next piece of a line into buffer: characters up to and including the next line
 // feed, at most buffer.size() - 1 of them, followed by a NUL. Returns the number of characters
-// read; 0 at the end of the file or on a read error.
-size_t ReadTextLine(std::FILE* stream, std::span<char> buffer);
+// read; 0 at the end of the file or on a read error, which sets failed.
+size_t ReadTextLine(std::FILE* stream, std::span<char> buffer, bool* failed);
 
 }  // namespace platform

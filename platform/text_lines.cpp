@@ -11,7 +11,7 @@ bool TextLineReader::ReadLine(std::string* line, size_t maxLength) {
     if (!stream_) return false;
     std::array<char, 256> piece;
     bool readAny = false;
-    while (size_t count = ReadTextLine(stream_.get(), piece)) {
+    while (size_t count = ReadTextLine(stream_.get(), piece, &failed_)) {
         readAny = true;
         bool ends = piece[count - 1] == '\n';
         size_t keep =
@@ -19,7 +19,7 @@ bool TextLineReader::ReadLine(std::string* line, size_t maxLength) {
         line->append(piece.data(), keep);
         if (ends) break;
     }
-    return readAny;
+    return readAny && !failed_;
 }
 
 }  // namespace platform

@@ -156,14 +156,16 @@ VemoStatus ReadLanguageTable(const char* tableDirectory, LanguageTable* table) {
     int64_t count = 0;
     if (!file.ReadLine(&line, kTableLineLimit) || !LineScanner(line).ReadDecimal(&count) ||
         count < 1) {
-        return VEMO_OK;
+        return file.Failed() ? VEMO_ERR_SYSTEM : VEMO_OK;
     }
     if (count > kMaxLanguages) return VEMO_ERR_PARAMETER;
     table->languageCount = static_cast<uint16_t>(count);
     // Entries are added as their lines are read, so a count that the file does not back
     // costs no memory.
     for (int64_t key = 1; key <= count; ++key) {
-        if (!file.ReadLine(&line, kTableLineLimit)) return VEMO_ERR_PARAMETER;
+        if (!file.ReadLine(&line, kTableLineLimit)) {
+            return file.Failed() ? VEMO_ERR_SYSTEM : VEMO_ERR_PARAMETER;
+        }
         std::optional<LanguageEntry> entry = ParseLanguageLine(line);
         if (!entry) return VEMO_ERR_PARAMETER;
         table->entries.push_back(*entry);

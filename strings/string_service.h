@@ -47,6 +47,8 @@ bool RegisterStringService(StringService* service);
 VemoStatus ValidateStringService(const void* handle, StringService** service);
 // Takes the service out of the registry; VEMO_ERR_STRING_SERVICE when it is not there.
 VemoStatus UnlinkStringService(const void* handle, StringService** service);
+// The newest running service, null when none runs (for tests).
+const StringService* StringServiceRegistryHead();
 
 VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
                               StringService** started);

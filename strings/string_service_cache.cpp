@@ -56,6 +56,8 @@ VemoStatus FindServiceFile(StringService& service, const uint8_t* programId, uin
     VemoStatus status = VemoSearchCatalog(service.catalog, programId, scope, VEMO_FILE_LANGUAGE,
                                           locale, path, &pathLength, nullptr, nullptr);
     if (status != VEMO_OK) return status;
+    // Room for the entry before the file opens: adding it then cannot fail and lose the file.
+    service.files.reserve(std::min(service.files.size() + 1, kMaxCachedFiles));
     FileCacheEntry added;
     status = VemoOpenFile(path, VEMO_FILE_LANGUAGE, 0, 1, &added.file);
     if (status != VEMO_OK) return status;

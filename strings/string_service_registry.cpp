@@ -32,3 +32,7 @@ VemoStatus UnlinkStringService(const void* handle, StringService** service) {
     *service = found;
     return VEMO_OK;
 }
+
+const StringService* StringServiceRegistryHead() {
+    return services.Head();
+}

@@ -1,4 +1,5 @@
 // The queries of every open file's header, of language files and of catalogs.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,6 +8,9 @@
 namespace sweep {
 
 namespace {
+
+// Languages of a table queried by key.
+constexpr uint32_t kTableLanguages = 64;
 
 void QueryStrings(FileInfoHandle file, Checker& check) {
     uint32_t locale = 0, count = 0;
@@ -137,7 +141,10 @@ VemoStatus QueryLanguageTable(const std::string& tableDirectory,
     const char* table = tableDirectory.c_str();
     uint16_t count = 0, key = 0;
     const VemoStatus status = check(VemoGetNumLanguages(table, &count), "VemoGetNumLanguages");
-    for (uint32_t language : EntryNumbers(count)) {
+    // Each query reads the whole table: in a long table, the first and last languages.
+    std::vector<uint32_t> languages = EntryNumbers(std::min<uint32_t>(count, kTableLanguages));
+    if (count > kTableLanguages) languages.insert(languages.end(), {count - 1u, count, count + 1u});
+    for (uint32_t language : languages) {
         uint32_t msLocaleId = 0, locale = 0;
         char extension[4] = {}, name[64] = {};
         uint16_t length = language % 2 == 0 ? sizeof name : 3;

@@ -1,6 +1,4 @@
 // Walking decoded trees: every node, every detail query, and path searches by the names found.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 
@@ -185,12 +183,6 @@ VemoStatus Checker::operator()(VemoStatus status, const char* call) {
         Fail(std::string(call) + " returned " + std::to_string(status));
     }
     return status;
-}
-
-void Checker::Fail(const std::string& what) {
-    // The first failures of a case tell what is wrong; the rest only add to the count.
-    constexpr size_t kReported = 20;
-    if (++failures_ <= kReported) ADD_FAILURE() << context_ << ": " << what;
 }
 
 std::vector<uint32_t> EntryNumbers(uint32_t count) {

@@ -86,10 +86,12 @@ void UseCpt(FileInfoHandle file, TypeTreeHandle& tree, std::array<uint8_t*, 4>& 
             Checker& check, std::vector<std::string>* names) {
     if (tree != nullptr) {
         Walk(tree, full, check, names);
-        GraftFirstReference(file, tree, check);
+        // The value arrays hold as many bytes as the tree's root had when the CPT was read: the
+        // overrides come before a graft, which may make the root larger.
         check(VemoApplyValOverrideEx(tree, values[0], values[1], values[2]),
               "VemoApplyValOverrideEx");
         check(VemoApplyValOverride(tree, values[3], values[2]), "VemoApplyValOverride");
+        GraftFirstReference(file, tree, check);
         ReadAllNodes(tree, check);
     }
     FreeCpt(tree, values, check);

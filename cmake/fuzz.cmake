@@ -1,0 +1,59 @@
+# Fuzz targets: one libFuzzer program per input kind the library parses (fuzz/), built with
+# clang and AddressSanitizer and UndefinedBehaviorSanitizer, with their seed corpora written by
+# the project's writers at build time. The drivers behind them also run the seeds and the kept
+# regression recipes in the normal test suite (tests/fuzz_regressions).
+option(VEMO32R_BUILD_FUZZERS "Build the libFuzzer targets (clang, with VEMO32R_SANITIZE)" OFF)
+
+set(VEMO32R_FUZZ_INPUTS
+  type_file fpt_file language_file catalog format_file language_table registry type_tree)
+set(VEMO32R_FUZZ_DRIVER_SOURCES
+  fuzz/fuzz_support.cpp fuzz/resource_file_input.cpp fuzz/catalog_input.cpp
+  fuzz/text_inputs.cpp fuzz/type_tree_input.cpp fuzz/fuzz_seeds.cpp fuzz/fuzz_recipe.cpp
+  tests/sweep/sweep_type_queries.cpp tests/sweep/sweep_profile_queries.cpp
+  tests/sweep/sweep_other_queries.cpp tests/sweep/sweep_tree_walk.cpp
+  tests/sweep/sweep_files.cpp tests/sweep/sweep_damage.cpp tests/sweep/sweep_allocations.cpp)
+list(TRANSFORM VEMO32R_FUZZ_DRIVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+
+if(TARGET test_fuzz_regressions)
+  target_sources(test_fuzz_regressions PRIVATE ${VEMO32R_FUZZ_DRIVER_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/sweep/sweep_checker.cpp)
+  target_compile_definitions(test_fuzz_regressions PRIVATE
+    VEMO32R_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions")
+endif()
+
+if(VEMO32R_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (CC=clang CXX=clang++)")
+  endif()
+  if(NOT VEMO32R_SANITIZE OR NOT TARGET vemo32r_testing)
+    message(FATAL_ERROR "The fuzz targets need VEMO32R_SANITIZE=ON and VEMO32R_BUILD_TESTS=ON")
+  endif()
+  # Coverage feedback from the library, its writers and the drivers.
+  target_compile_options(vemo32r_internal PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(vemo32r_testing PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(vemo32r_writer PRIVATE -fsanitize=fuzzer-no-link)
+  add_library(vemo32r_fuzz_drivers STATIC ${VEMO32R_FUZZ_DRIVER_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_checker.cpp)
+  target_compile_options(vemo32r_fuzz_drivers PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_libraries(vemo32r_fuzz_drivers PUBLIC vemo32r_testing)
+
+  add_executable(make_fuzz_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_fuzz_seeds.cpp)
+  target_link_libraries(make_fuzz_seeds PRIVATE vemo32r_fuzz_drivers)
+  target_link_options(make_fuzz_seeds PRIVATE -fsanitize=fuzzer-no-link)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz/corpus)
+  add_custom_command(OUTPUT ${corpus}/.made
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${corpus}
+    COMMAND make_fuzz_seeds ${corpus}
+    COMMAND ${CMAKE_COMMAND} -E touch ${corpus}/.made
+    DEPENDS make_fuzz_seeds
+    COMMENT "Writing the seed corpora of the fuzz targets" VERBATIM)
+  add_custom_target(fuzzers DEPENDS ${corpus}/.made)
+  foreach(input IN LISTS VEMO32R_FUZZ_INPUTS)
+    add_executable(${input}_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_target.cpp)
+    target_compile_definitions(${input}_fuzzer PRIVATE VEMO32R_FUZZ_INPUT="${input}")
+    target_compile_options(${input}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${input}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${input}_fuzzer PRIVATE vemo32r_fuzz_drivers)
+    add_dependencies(fuzzers ${input}_fuzzer)
+  endforeach()
+endif()
