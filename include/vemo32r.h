@@ -170,7 +170,16 @@
  * [HKEY_LOCAL_MACHINE\Software\Brevanto]
  * "Brevanto Path"="/opt/brevanto"
  * @endverbatim
- * A missing file, key or value gives ::VEMO_ERR_SYSTEM to the function that needed it.
+ * A missing file, key or value gives ::VEMO_ERR_SYSTEM to the function that needed it, and so
+ * does a configuration file that cannot be read to its end.
+ *
+ * @section conv_limits Limits
+ * No input makes the library allocate more than a fixed 64 KiB plus 64 bytes per byte of the
+ * file read in one piece, loop without end or recurse without bound: tree walks, frees and
+ * value overrides are iterative; reference resolution grafts at most 16384 nodes
+ * (::VEMO_ERR_SYSTEM beyond); value sizes and offsets are at most 65535 bytes; a language table
+ * lists at most 65535 languages; a catalog holds at most 250 directories and 25000 files of
+ * each kind.
  */
 #ifndef VEMO32R_H
 #define VEMO32R_H
@@ -497,7 +506,12 @@ VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDa
  * @retval VEMO_OK closed.
  * @retval VEMO_ERR_WRITE, VEMO_ERR_SYSTEM writing a changed catalog back failed: a catalog that
  *         existed keeps its earlier content byte for byte, one that this open created is
- *         removed.
+ *         removed. ::VEMO_ERR_WRITE also when a change failed part way (::VEMO_ERR_SYSTEM,
+ *         ::VEMO_ERR_WRITE or ::VEMO_ERR_INTERNAL from ::VemoCatalogAddDir, ::VemoCatalogRmvDir
+ *         or ::VemoCatalogAddFile, or any failed ::VemoCatalogRefresh other than
+ *         ::VEMO_ERR_UNIMPLEMENTED): the catalog is then not written back and stays as it was;
+ *         and when the new catalog is in place but its directory entry could not be forced to
+ *         disk.
  * @retval VEMO_ERR_INCOMPLETE a new catalog whose header was never completed (cannot occur
  *         for catalogs made by ::VemoOpenCatalog).
  */
@@ -741,8 +755,10 @@ VEMO_API VemoStatus VemoCatalogRmvDir(FileInfoHandle handle, const char* directo
  * @retval VEMO_ERR_NOT_FOUND the file cannot be opened.
  * @retval VEMO_ERR_FILE_TYPE it is no resource file.
  * @retval VEMO_ERR_NOT_FMT_FILE a format file whose header statement does not parse.
- * @retval VEMO_ERR_FILE_FULL 25000 files of its kind are listed.
+ * @retval VEMO_ERR_FILE_FULL 25000 files of its kind are listed; the room is checked before
+ *         duplicates, so a listed path in a full list also gives this.
  * @retval VEMO_ERR_DUPLICATE the path is already listed for its kind.
+ * @retval VEMO_ERR_SYSTEM reading the file failed or memory ran out (the file is not listed).
  * @retval other the statuses of opening the file (see ::VemoOpenFile).
  */
 VEMO_API VemoStatus VemoCatalogAddFile(FileInfoHandle handle, const char* path);
@@ -801,14 +817,20 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
  * not regular files, names whose base name holds "~" or whose extension holds "~", "#" or "$",
  * and paths over 259 bytes are passed over, and
  * so is every file that is not a readable resource file (with a major data version of at least
- * 1) or a format file with a sound header. A directory that cannot be read is passed over.
+ * 1) or a format file with a sound header. A directory that cannot be listed and a file that
+ * cannot be used (missing, not a regular file after following links, unreadable, not a
+ * resource file, damaged) are passed over; an I/O error or lack of memory while listing or
+ * reading ends the refresh with ::VEMO_ERR_SYSTEM, so that no file drops out of the catalog
+ * unreported. Links to files are followed; subdirectories, links to directories included, are
+ * never scanned.
  * @param handle a catalog open for update.
  * @retval VEMO_OK refreshed; the catalog is no longer stale.
  * @retval VEMO_ERR_NO_MODIFY the catalog is read-only.
  * @retval VEMO_ERR_UNIMPLEMENTED the catalog holds files added with ::VemoCatalogAddFile; the
  *         lists are unchanged.
  * @retval VEMO_ERR_SYSTEM, VEMO_ERR_WRITE the catalog itself could not be read, resized or
- *         written; the stale flag is kept.
+ *         written, or the system failed while a directory was listed or a file read; the stale
+ *         flag is kept.
  */
 VEMO_API VemoStatus VemoCatalogRefresh(FileInfoHandle handle);
 
@@ -1620,7 +1642,9 @@ VEMO_API VemoStatus VemoApplyValOverride(TypeTreeHandle tree, const uint8_t* min
  * 13 and 15 a 32-bit number, 12 a single and 16 a double float; a bitfield reads its bits of
  * its byte (signed bitfields sign-extended). Scalars also take an invalid value from the
  * invalid-value image. Array elements take their limits from the last element's bytes. Only
- * bytes within the root's size are read. Runs its own walk, which has ended on success.
+ * bytes within the root's size are read, so each image holds as many bytes as the tree's root
+ * has at the time of the call (a graft after ::VemoGetCPT can make the root larger than the
+ * CPT's value arrays). Runs its own walk, which has ended on success.
  * @param tree a complete tree without references.
  * @param minimumImage, maximumImage, invalidImage the images, or null to leave that field.
  * @retval VEMO_OK done (also at once when all images are null).
@@ -2084,7 +2108,8 @@ VEMO_API VemoStatus VemoGetResourceString(FileInfoHandle handle, uint32_t index,
  * locale value and a hexadecimal Windows locale identifier (an optional "0x" allowed). Lines
  * are read up to 255 characters (the rest is dropped); lines after the N-th language are not
  * read. A first line that does not begin with a number, or a number below 1, makes a table of
- * no languages. A language's 1-based position in the table is its language key.
+ * no languages. A language's 1-based position in the table is its language key. A read error
+ * in the table gives ::VEMO_ERR_SYSTEM.
  * @{
  */
 
