@@ -67,18 +67,18 @@ class CatalogBytesTest : public CatalogTest {
     void WriteFiles(const std::string& dir, std::string_view prefix, int types, int languages,
                     int fpts, int formats) const {
         for (int i = 0; i < types; ++i) {
-            ResourceSpec spec;
-            spec.scope = static_cast<uint8_t>(i % 7);
-            spec.programId = {0x80, 0, static_cast<uint8_t>(i), 0, 0, 0, 0, 0};
-            if (spec.scope == 0) spec.programId = {};
-            spec.dataVersionMajor = static_cast<uint16_t>(1 + i % 3);
-            spec.dataVersionMinor = static_cast<uint8_t>(i);
-            WriteType(dir + std::string(prefix) + "t" + std::to_string(i) + ".typ", spec);
+            ResourceSpec fields;
+            fields.scope = static_cast<uint8_t>(i % 7);
+            fields.programId = {0x80, 0, static_cast<uint8_t>(i), 0, 0, 0, 0, 0};
+            if (fields.scope == 0) fields.programId = {};
+            fields.dataVersionMajor = static_cast<uint16_t>(1 + i % 3);
+            fields.dataVersionMinor = static_cast<uint8_t>(i);
+            WriteType(dir + std::string(prefix) + "t" + std::to_string(i) + ".typ", fields);
         }
         for (int i = 0; i < languages; ++i) {
-            ResourceSpec spec;
-            spec.locale = 0x656E7500 + static_cast<uint32_t>(i);
-            WriteLanguage(dir + std::string(prefix) + "l" + std::to_string(i) + ".eng", spec);
+            ResourceSpec fields;
+            fields.locale = 0x656E7500 + static_cast<uint32_t>(i);
+            WriteLanguage(dir + std::string(prefix) + "l" + std::to_string(i) + ".eng", fields);
         }
         for (int i = 0; i < fpts; ++i) {
             WriteFpt(dir + std::string(prefix) + "p" + std::to_string(i) + ".fpt");

@@ -195,13 +195,13 @@ Bytes CatalogAt(uint8_t v) {
 }
 
 std::string FormatFileText() {
-    FormatHeaderSpec spec;
-    spec.programTemplate = kDevice;
-    spec.scope = 3;
-    spec.layout = FormatLayout::Commented;
-    spec.crLineEnds = true;
-    spec.body = "zone#SI \"zone %d\"\r\n";
-    return vemo_writer::FormatFileText(spec);
+    FormatHeaderSpec fields;
+    fields.programTemplate = kDevice;
+    fields.scope = 3;
+    fields.layout = FormatLayout::Commented;
+    fields.crLineEnds = true;
+    fields.body = "zone#SI \"zone %d\"\r\n";
+    return vemo_writer::FormatFileText(fields);
 }
 
 std::string LanguageTableText() {
