@@ -1,6 +1,6 @@
 /*
- * A C caller written from vemo32r.h alone, run on the sample resource directory that
- * make_samples writes (its path is the only argument): it finds the device's files through the
+ * A C caller written from vemo32r.h alone, run on a copy of the sample resource directory with
+ * its catalog made (its path is the only argument): it finds the device's files through the
  * catalog, walks type trees (a reference resolved, arrays expanded and collapsed), reads a CPT
  * with its value arrays, reads a profile with its NV and CP members, and gets strings through
  * the string service. Every check prints what failed; the exit status is the number of failed
