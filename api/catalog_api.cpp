@@ -1,7 +1,7 @@
 // Exported functions of the catalog: opening and closing, the directory and file lists, the
 // refresh, program-ID matching and the search.
 #include "api/guard.h"
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_lists.h"
 #include "catalog/catalog_open.h"
 #include "catalog/catalog_refresh.h"

@@ -2,7 +2,7 @@
 #include "api/guard.h"
 #include "container/info_words.h"
 #include "core/file_registry.h"
-#include "profiles/fpt_extension.h"
+#include "profiles/fpt_file.h"
 #include "profiles/fpt_lookup.h"
 #include "profiles/fpt_member_walk.h"
 #include "profiles/fpt_members.h"

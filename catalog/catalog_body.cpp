@@ -21,17 +21,6 @@ VemoStatus ReadCounts(FileInfo& record, CatalogExtension& catalog) {
 
 }  // namespace
 
-CatalogExtension::CatalogExtension() {
-    lists[kDirectoryList].limit = kDirectoryLimit;
-    lists[kDirectoryList].pathOffset = 4;
-}
-
-VemoStatus ListForKind(FileInfo& record, uint32_t kind, OffsetList** list) {
-    if (kind < VEMO_FILE_LANGUAGE || kind > VEMO_FILE_FORMAT) return VEMO_ERR_FILE_TYPE;
-    *list = &CatalogOf(record).lists[kind - VEMO_FILE_LANGUAGE + kLanguageList];
-    return VEMO_OK;
-}
-
 VemoStatus ReadCatalogBody(FileInfo& record) {
     CatalogExtension& catalog = CatalogOf(record);
     VemoStatus status = ReadHeader(record, true);

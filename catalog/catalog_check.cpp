@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_records.h"
 
 namespace {

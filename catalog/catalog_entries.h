@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 
 // Makes the entry that a record with these fields and this path gets in memory.
 CatalogEntry MakeEntry(const FileRecordFields& fields, std::string path);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 
 // Adds the directory (normalised) at the end of the directory list and marks the catalog stale.
 VemoStatus AddDirectory(FileInfo& record, const char* directory);

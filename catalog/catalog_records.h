@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 
 // Size of the number and length fields in front of every record body.
 constexpr uint32_t kRecordFrameSize = 4;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_body.h"
 #include "catalog/catalog_entries.h"
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_lists.h"
 #include "catalog/catalog_records.h"
 #include "platform/directory.h"

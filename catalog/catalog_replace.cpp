@@ -1,6 +1,7 @@
 #include "catalog/catalog_replace.h"
 
 #include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "container/header.h"
 #include "platform/file_replace.h"
 

@@ -1,6 +1,6 @@
 #include "catalog/catalog_search.h"
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "core/status_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 
 // Adds ten slots to the list (or the rest up to its limit) and reserves their index space.
 // VEMO_ERR_FILE_FULL at the limit; a failure leaves the list as it was.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_search.h"
 #include "container/header.h"
 #include "platform/file_status.h"

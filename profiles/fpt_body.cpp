@@ -2,7 +2,7 @@
 // the three offset tables.
 #include "container/file_open.h"
 #include "container/info_words.h"
-#include "profiles/fpt_extension.h"
+#include "profiles/fpt_file.h"
 
 namespace {
 

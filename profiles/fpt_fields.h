@@ -1,5 +1,5 @@
-// Small helpers shared by the profile and member readers: a field reader that stops at the first
-// failure, optional outputs, and the two info pairs both record kinds carry.
+// Small helpers shared by the profile and member readers: counted names, seeks from a record's
+// start, optional outputs, and the two info pairs both record kinds carry.
 #pragma once
 
 #include <cstdint>
@@ -8,30 +8,7 @@
 #include "core/file_info.h"
 #include "core/status_text.h"
 #include "fileio/codec.h"
-
-// Reads fields one after another; once a read fails, later reads are skipped and status()
-// keeps the first failure.
-class FieldReader {
-  public:
-    explicit FieldReader(FileInfo& record) : record_(record) {}
-
-    FieldReader& U8(uint8_t* value) { return Step(CodecReadU8, value); }
-    FieldReader& U16(uint16_t* value) { return Step(CodecReadU16, value); }
-    FieldReader& U24(uint32_t* value) { return Step(CodecReadU24, value); }
-    FieldReader& Text(std::string* text) { return Step(CodecReadText, text); }
-
-    VemoStatus status() const { return status_; }
-
-  private:
-    template <typename Read, typename Value>
-    FieldReader& Step(Read read, Value* value) {
-        if (status_ == VEMO_OK) status_ = read(record_, value);
-        return *this;
-    }
-
-    FileInfo& record_;
-    VemoStatus status_ = VEMO_OK;
-};
+#include "fileio/field_reader.h"
 
 // Reads a counted name and hands it to the caller's buffer by the text-output rule.
 inline VemoStatus ReadNameOut(FieldReader& in, char* buffer, uint16_t* length) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fileio/index_entries.h"
-#include "profiles/fpt_extension.h"
+#include "profiles/fpt_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/status_text.h"
-#include "profiles/fpt_extension.h"
+#include "profiles/fpt_file.h"
 
 uint32_t ProfileNameOffset(uint8_t formatVersion) {
     if (formatVersion <= 1) return 6;

@@ -3,8 +3,8 @@
 // index finds each path, however it is spelled, at its first position.
 #include <algorithm>
 
-#include "catalog/catalog_body.h"
 #include "catalog/catalog_entries.h"
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_paths.h"
 #include "catalog/catalog_records.h"
 #include "tests/catalog/catalog_fixture.h"

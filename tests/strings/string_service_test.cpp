@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "catalog/catalog_body.h"
+#include "catalog/catalog_file.h"
 #include "core/file_registry.h"
 #include "strings/string_service.h"
 #include "testing/registry_writer.h"
