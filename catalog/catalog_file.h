@@ -1,5 +1,6 @@
-// The catalog's part of an open-file record: its five lists of records, each with the records
-// in memory and the index of their paths, and the file it replaces when it is written back.
+// The catalog's part of an open-file record: its extension (the five lists of records, each
+// with the records in memory and the index of their paths, and the file it replaces when it is
+// written back) with its accessor, and the list of a file kind.
 #pragma once
 
 #include <array>
@@ -69,7 +70,7 @@ struct CatalogExtension : KindExtension {
     VemoStatus WriteBack(FileInfo& record) override;
 };
 
-// The catalog extension of a record whose kind is the catalog.
+// The record's catalog extension, created empty on first use.
 inline CatalogExtension& CatalogOf(FileInfo& record) {
     return ExtensionOf<CatalogExtension>(record);
 }

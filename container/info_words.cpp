@@ -1,14 +1,10 @@
 #include "container/info_words.h"
 
-#include "fileio/codec.h"
-
-VemoStatus ReadInfoWords(FileInfo& record, InfoWordBlock& infoWords1, InfoWordBlock& infoWords2) {
+FieldReader& ReadInfoWords(FieldReader& in, InfoWordBlock& infoWords1, InfoWordBlock& infoWords2) {
     for (InfoWordBlock* block : {&infoWords1, &infoWords2}) {
-        for (uint16_t& word : *block) {
-            if (VemoStatus status = CodecReadU16(record, &word)) return status;
-        }
+        for (uint16_t& word : *block) in.U16(&word);
     }
-    return VEMO_OK;
+    return in;
 }
 
 void DeliverInfoWords(const InfoWordBlock& infoWords1, const InfoWordBlock& infoWords2,

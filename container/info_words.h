@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-#include "core/file_info.h"
+#include "fileio/field_reader.h"
 
 using InfoWordBlock = std::array<uint16_t, 7>;
 
 // Reads the two blocks of seven 16-bit words at the current position.
-VemoStatus ReadInfoWords(FileInfo& record, InfoWordBlock& infoWords1, InfoWordBlock& infoWords2);
+FieldReader& ReadInfoWords(FieldReader& in, InfoWordBlock& infoWords1, InfoWordBlock& infoWords2);
 
 // Stores the words into the caller's fourteen outputs, first block first; null outputs are
 // skipped.

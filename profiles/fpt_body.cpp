@@ -2,19 +2,17 @@
 // the three offset tables.
 #include "container/file_open.h"
 #include "container/info_words.h"
+#include "fileio/field_reader.h"
 #include "profiles/fpt_file.h"
 
 namespace {
 
-VemoStatus ReadProfileCounts(FileInfo& record, FptExtension& fpt) {
-    if (VemoStatus status = CodecReadU16(record, &fpt.fptCount)) return status;
-    if (record.formatVersion >= 4) {
-        if (VemoStatus status = CodecReadU16(record, &fpt.fptUnindexed)) return status;
-    }
+FieldReader& ReadProfileCounts(FieldReader& in, uint8_t formatVersion, FptExtension& fpt) {
+    in.U16(&fpt.fptCount);
+    if (formatVersion >= 4) in.U16(&fpt.fptUnindexed);
     // More unindexed entries than entries would make the ordered indexes' size wrap around:
     // the file is damaged.
-    if (fpt.fptUnindexed > fpt.fptCount) return VEMO_ERR_SYSTEM;
-    return VEMO_OK;
+    return in.Then([&] { return fpt.fptUnindexed > fpt.fptCount ? VEMO_ERR_SYSTEM : VEMO_OK; });
 }
 
 }  // namespace
@@ -22,16 +20,16 @@ VemoStatus ReadProfileCounts(FileInfo& record, FptExtension& fpt) {
 VemoStatus ReadFptBody(FileInfo& record, bool verifyCrc) {
     if (VemoStatus status = ReadResourcePrologue(record, verifyCrc)) return status;
     FptExtension& fpt = FptOf(record);
-    if (VemoStatus status = ReadInfoWords(record, fpt.infoWords1, fpt.infoWords2)) return status;
-    if (VemoStatus status = ReadProfileCounts(record, fpt)) return status;
+    FieldReader in(record);
+    ReadInfoWords(in, fpt.infoWords1, fpt.infoWords2);
+    ReadProfileCounts(in, record.formatVersion, fpt);
 
     const uint32_t count = fpt.fptCount;
-    if (VemoStatus status = ReadOffsetTable(record, count, count, &fpt.fptOffsets)) return status;
+    in.Table(count, count, &fpt.fptOffsets);
     // Ordered indexes without entries are never searched; they stay unallocated.
     const uint32_t indexed = fpt.IndexedCount();
-    if (indexed == 0) return VEMO_OK;
-    if (VemoStatus status = ReadOffsetTable(record, count, indexed, &fpt.fptNameIndex)) {
-        return status;
-    }
-    return ReadOffsetTable(record, count, indexed, &fpt.fptKeyIndex);
+    if (in.status() != VEMO_OK || indexed == 0) return in.status();
+    return in.Table(count, indexed, &fpt.fptNameIndex)
+        .Table(count, indexed, &fpt.fptKeyIndex)
+        .status();
 }

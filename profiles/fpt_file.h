@@ -1,5 +1,5 @@
-// The FPT file's part of an open-file record: the info words and the three profile tables read
-// when the file is opened.
+// The FPT file's part of an open-file record: its extension (the info words and the three
+// profile tables read when the file is opened) with its accessor.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ struct FptExtension : KindExtension {
     uint16_t IndexedCount() const { return static_cast<uint16_t>(fptCount - fptUnindexed); }
 };
 
-// The FPT extension of a record whose kind is FPT.
+// The record's FPT extension, created empty on first use.
 inline FptExtension& FptOf(FileInfo& record) {
     return ExtensionOf<FptExtension>(record);
 }

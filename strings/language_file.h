@@ -1,4 +1,5 @@
-// The language file's part of an open-file record and the string queries on it.
+// The language file's part of an open-file record: its extension (the locale value and the
+// string index) with its accessor, and the string queries on it.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,10 @@ struct LanguageExtension : KindExtension {
     OffsetTable stringOffsets;  // slot 0 unused; entry n is the offset of string n, 0 if empty
 };
 
-// The record's language extension (created empty when the record has none yet).
-LanguageExtension& LanguageOf(FileInfo& record);
+// The record's language extension, created empty on first use.
+inline LanguageExtension& LanguageOf(FileInfo& record) {
+    return ExtensionOf<LanguageExtension>(record);
+}
 
 // Checks the string record at recordOffset and leaves the position at the first byte of its
 // text; textLength receives the length of the text with its stored NUL.

@@ -7,6 +7,7 @@
 
 #include "core/status_text.h"
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
 #include "fileio/index_entries.h"
 #include "types/type_file.h"
 #include "types/type_retrieval.h"
@@ -25,36 +26,30 @@ VemoStatus ReadMemberCount(FileInfo& record, uint16_t* count) {
 // Reads one member entry; its name lies elsewhere in the record, at setOffset + nameOffset.
 VemoStatus ReadMember(FileInfo& record, uint32_t setOffset, EnumMember* member) {
     uint16_t nameOffset = 0;
-    VemoStatus status = CodecReadU8(record, &member->value);
-    if (status == VEMO_OK) status = CodecReadU16(record, &nameOffset);
-    if (status == VEMO_OK) status = CodecReadU8(record, &member->infoByte);
-    if (status == VEMO_OK) status = CodecReadU24(record, &member->infoValue);
-    if (status == VEMO_OK) status = CodecTell(record);
-    if (status != VEMO_OK) return status;
-    uint32_t next = record.lastPosition;
-    status = SeekInRecord(record, setOffset, nameOffset);
-    if (status == VEMO_OK) status = CodecReadText(record, &member->name);
-    if (status == VEMO_OK) status = CodecSeek(record, next);
-    return status;
+    FieldReader in(record);
+    in.U8(&member->value).U16(&nameOffset).U8(&member->infoByte).U24(&member->infoValue).Tell();
+    if (in.status() != VEMO_OK) return in.status();
+    const uint32_t next = record.lastPosition;
+    in.Then([&] { return SeekInRecord(record, setOffset, nameOffset); }).Text(&member->name);
+    return in.Seek(next).status();
 }
 
 // Reads the set at selection->recordOffset. A set that declares more members than a
 // selection holds is refused as damaged.
 VemoStatus LoadEnumSet(FileInfo& record, EnumSelection* selection) {
-    uint32_t offset = selection->recordOffset;
-    VemoStatus status = SeekInRecord(record, offset, 0);
-    if (status == VEMO_OK) status = CodecReadU16(record, &selection->setNumber);
-    if (status == VEMO_OK) status = SeekInRecord(record, offset, 4);
-    if (status == VEMO_OK) status = CodecReadText(record, &selection->tag);
-    if (status == VEMO_OK) status = CodecReadText(record, &selection->fileName);
+    const uint32_t offset = selection->recordOffset;
     uint16_t count = 0;
-    if (status == VEMO_OK) status = ReadMemberCount(record, &count);
-    if (status != VEMO_OK) return status;
+    FieldReader in(record);
+    in.Then([&] { return SeekInRecord(record, offset, 0); }).U16(&selection->setNumber);
+    in.Then([&] { return SeekInRecord(record, offset, 4); });
+    in.Text(&selection->tag).Text(&selection->fileName);
+    if (in.Then([&] { return ReadMemberCount(record, &count); }).status() != VEMO_OK) {
+        return in.status();
+    }
     if (count > kMaxEnumMembers) return VEMO_ERR_INTERNAL;
     selection->members.resize(count);
     for (EnumMember& member : selection->members) {
-        status = ReadMember(record, offset, &member);
-        if (status != VEMO_OK) return status;
+        if (VemoStatus status = ReadMember(record, offset, &member)) return status;
     }
     selection->memberCount = count;
     return VEMO_OK;
@@ -95,12 +90,13 @@ VemoStatus SelectByKey(FileInfo& record, const char* key, bool byFile, uint16_t*
     std::string tag;  // one buffer each for the fields of every record compared
     std::string fileName;
     auto compare = [&](uint32_t recordOffset, int32_t* order) {
-        VemoStatus status = SeekInRecord(record, recordOffset, 4);
-        if (status == VEMO_OK) status = CodecReadText(record, &tag);
-        if (status == VEMO_OK && byFile) status = CodecReadText(record, &fileName);
-        if (status == VEMO_OK && byFile) LowerCaseInPlace(fileName);
-        if (status == VEMO_OK) *order = CompareBytes(sought, byFile ? fileName : tag);
-        return status;
+        FieldReader in(record);
+        in.Then([&] { return SeekInRecord(record, recordOffset, 4); }).Text(&tag);
+        if (byFile) in.Text(&fileName);
+        if (in.status() != VEMO_OK) return in.status();
+        if (byFile) LowerCaseInPlace(fileName);
+        *order = CompareBytes(sought, byFile ? fileName : tag);
+        return VEMO_OK;
     };
     uint32_t found = 0;
     uint32_t indexed = types.enumSetCount - types.enumSetUnindexed;

@@ -1,5 +1,6 @@
-// The type file's part of an open-file record: the counts and offset tables of its index, the
-// awareness flags of the extended type codes and the selected enumeration set.
+// The type file's part of an open-file record: its extension (the counts and offset tables of
+// its index, the awareness flags of the extended type codes and the selected enumeration set)
+// with its accessor, and the checks on single entries of its index.
 #pragma once
 
 #include <array>
@@ -56,6 +57,7 @@ struct TypeFileExtension : KindExtension {
     VemoStatus CloseStep(FileInfo& record) override;
 };
 
+// The record's type file extension, created empty on first use.
 inline TypeFileExtension& TypeFileOf(FileInfo& record) {
     return ExtensionOf<TypeFileExtension>(record);
 }

@@ -2,6 +2,7 @@
 // flags, and the declaration of the extended type codes.
 #include "types/type_file.h"
 
+#include "fileio/field_reader.h"
 #include "fileio/index_entries.h"
 
 uint16_t IndexCount(const TypeFileExtension& types, TypeIndex which) {
@@ -59,10 +60,8 @@ VemoStatus ReadObsoleteFlag(FileInfo& record, TypeIndex which, uint32_t index, u
         *obsolete = 1;
         return VEMO_OK;
     }
-    if (VemoStatus status = SeekInRecord(record, offsets[entry], 4); status != VEMO_OK) {
-        return status;
-    }
-    return CodecReadU8(record, obsolete);
+    FieldReader in(record);
+    return in.Then([&] { return SeekInRecord(record, offsets[entry], 4); }).U8(obsolete).status();
 }
 
 VemoStatus DeclareExtendedType(TypeFileExtension& types, uint32_t code) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
 
 namespace {
 
@@ -138,11 +139,11 @@ VemoStatus ReadFloatingLimits(FileInfo& record, uint8_t flags, bool isDouble, Ra
 }
 
 VemoStatus ReadFactors(FileInfo& record, uint8_t flags, RangePart* range) {
-    VemoStatus status = VEMO_OK;
-    if (flags & kHasFactorA) status = CodecReadU16(record, &range->factorA);
-    if (status == VEMO_OK && (flags & kHasFactorB)) status = CodecReadU16(record, &range->factorB);
-    if (status == VEMO_OK && (flags & kHasFactorC)) status = CodecReadU16(record, &range->factorC);
-    return status;
+    FieldReader in(record);
+    if (flags & kHasFactorA) in.U16(&range->factorA);
+    if (flags & kHasFactorB) in.U16(&range->factorB);
+    if (flags & kHasFactorC) in.U16(&range->factorC);
+    return in.status();
 }
 
 bool HasInvalidValueField(const FileInfo& record, uint8_t code) {
