@@ -4,6 +4,8 @@
 #include "catalog/catalog_entries.h"
 #include "catalog/catalog_space.h"
 #include "container/header.h"
+#include "fileio/field_reader.h"
+#include "fileio/field_writer.h"
 
 namespace {
 
@@ -11,30 +13,34 @@ uint32_t HeaderSize(const FileInfo& record) {
     return HasLargeHeader(record) ? 802 : 800;
 }
 
-VemoStatus ReadCounts(FileInfo& record, CatalogExtension& catalog) {
-    VemoStatus status = CodecReadU8(record, &catalog.stale);
+FieldReader& ReadCounts(FieldReader& in, CatalogExtension& catalog) {
+    in.U8(&catalog.stale);
+    for (OffsetList& list : catalog.lists) in.U16(&list.count);
+    return in;
+}
+
+// Reads the offset tables of the lists; each list then has room for the entries it holds.
+FieldReader& ReadOffsetTables(FieldReader& in, CatalogExtension& catalog) {
     for (OffsetList& list : catalog.lists) {
-        if (status == VEMO_OK) status = CodecReadU16(record, &list.count);
+        if (in.status() != VEMO_OK) break;
+        in.Table(list.count, list.count, &list.offsets);
+        list.capacity = list.count;
     }
-    return status;
+    return in;
 }
 
 }  // namespace
 
 VemoStatus ReadCatalogBody(FileInfo& record) {
     CatalogExtension& catalog = CatalogOf(record);
-    VemoStatus status = ReadHeader(record, true);
-    if (status == VEMO_OK) status = ReadCounts(record, catalog);
-    if (status == VEMO_OK) status = CheckCatalogIndex(record, HeaderSize(record));
-    for (OffsetList& list : catalog.lists) {
-        if (status != VEMO_OK) break;
-        status = ReadOffsetTable(record, list.count, list.count, &list.offsets);
-        list.capacity = list.count;
-    }
-    if (status == VEMO_OK) status = CheckCatalogRecords(record);
-    if (status == VEMO_OK) status = LoadEntries(record);
-    if (status == VEMO_OK) catalog.stale = catalog.stale != 0 ? 1 : 0;
-    return status;
+    FieldReader in(record);
+    in.Then([&] { return ReadHeader(record, true); });
+    ReadCounts(in, catalog);
+    in.Then([&] { return CheckCatalogIndex(record, HeaderSize(record)); });
+    ReadOffsetTables(in, catalog);
+    in.Then([&] { return CheckCatalogRecords(record); }).Then([&] { return LoadEntries(record); });
+    if (in.status() == VEMO_OK) catalog.stale = catalog.stale != 0 ? 1 : 0;
+    return in.status();
 }
 
 VemoStatus InitCatalogBody(FileInfo& record) {
@@ -49,15 +55,10 @@ VemoStatus InitCatalogBody(FileInfo& record) {
 }
 
 VemoStatus WriteCatalogBody(FileInfo& record) {
-    CatalogExtension& catalog = CatalogOf(record);
-    VemoStatus status = WriteHeader(record);
-    if (status == VEMO_OK) status = CodecWriteU8(record, catalog.stale);
-    for (OffsetList& list : catalog.lists) {
-        if (status == VEMO_OK) status = CodecWriteU16(record, &list.count);
-    }
-    for (OffsetList& list : catalog.lists) {
-        if (status == VEMO_OK) status = WriteOffsetTable(record, list.count, &list.offsets);
-    }
-    if (status == VEMO_OK) status = FinishHeader(record);
-    return status;
+    const CatalogExtension& catalog = CatalogOf(record);
+    FieldWriter out(record);
+    out.Then([&] { return WriteHeader(record); }).U8(catalog.stale);
+    for (const OffsetList& list : catalog.lists) out.U16(list.count);
+    for (const OffsetList& list : catalog.lists) out.Table(list.count, &list.offsets);
+    return out.Then([&] { return FinishHeader(record); }).status();
 }

@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_records.h"
+#include "fileio/field_reader.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ VemoStatus CheckRecord(FileInfo& record, const OffsetList& list, uint32_t offset
     const uint32_t length = end - offset - kRecordFrameSize;
     if (end > dataEnd || length < fixed) return VEMO_ERR_NOT_CATALOG;
     uint8_t pathLength = 0;
-    status = CodecSeek(record, offset + list.pathOffset);
-    if (status == VEMO_OK) status = CodecReadU8(record, &pathLength);
-    if (status != VEMO_OK) return status;
+    FieldReader in(record);
+    if (in.Seek(offset + list.pathOffset).U8(&pathLength).status() != VEMO_OK) return in.status();
     if (length != fixed + pathLength) return VEMO_ERR_NOT_CATALOG;
     *span = {offset, end};
     return VEMO_OK;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "catalog/catalog_records.h"
+#include "fileio/field_reader.h"
 #include "platform/system_failure.h"
 
 namespace {
@@ -16,14 +17,13 @@ VemoStatus LoadList(FileInfo& record, OffsetList& list, bool fileRecords) {
     for (uint32_t i = 1; i <= list.count; ++i) {
         FileRecordFields fields;
         std::string path;
-        VemoStatus status = VEMO_OK;
+        FieldReader in(record);
         if (fileRecords) {
-            status = ReadFileRecord(record, list.offsets[i], &fields);
-            if (status == VEMO_OK) status = CodecReadText(record, &path);
+            in.Then([&] { return ReadFileRecord(record, list.offsets[i], &fields); }).Text(&path);
         } else {
-            status = ReadRecordPath(record, list, list.offsets[i], &path);
+            in.Then([&] { return ReadRecordPath(record, list, list.offsets[i], &path); });
         }
-        if (status != VEMO_OK) return status;
+        if (in.status() != VEMO_OK) return in.status();
         list.entries.push_back(MakeEntry(fields, std::move(path)));
         list.index.Insert(list.entries.back().pathKey, i);
     }

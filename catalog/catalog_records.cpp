@@ -1,21 +1,21 @@
 #include "catalog/catalog_records.h"
 
+#include "fileio/field_reader.h"
+#include "fileio/field_writer.h"
+
 namespace {
 
 // Writes the number twice: the second copy holds the place of the length, patched at the end.
-VemoStatus BeginRecord(FileInfo& record, uint32_t offset, uint16_t number) {
-    VemoStatus status = CodecSeek(record, offset);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &number);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &number);
-    return status;
+FieldWriter& BeginRecord(FieldWriter& out, uint32_t offset, uint16_t number) {
+    return out.Seek(offset).U16(number).U16(number);
 }
 
 // Writes the path, takes the written bytes into the data region and fixes the record length.
-VemoStatus EndRecord(FileInfo& record, uint32_t offset, const std::string& path) {
-    VemoStatus status = CodecWriteText(record, path.c_str(), static_cast<uint8_t>(path.size()));
-    if (status == VEMO_OK) status = NoteDataWritten(record);
-    if (status == VEMO_OK) status = PatchRecordLength(record, offset, 2);
-    return status;
+FieldWriter& EndRecord(FieldWriter& out, FileInfo& record, uint32_t offset,
+                       const std::string& path) {
+    out.Text(path.c_str(), static_cast<uint8_t>(path.size()));
+    out.Then([&] { return NoteDataWritten(record); });
+    return out.Then([&] { return PatchRecordLength(record, offset, 2); });
 }
 
 }  // namespace
@@ -23,51 +23,39 @@ VemoStatus EndRecord(FileInfo& record, uint32_t offset, const std::string& path)
 VemoStatus AppendDirectoryRecord(FileInfo& record, uint32_t offset, uint16_t number,
                                  const std::string& path) {
     if (path.size() > kMaxStoredPathLength) return VEMO_ERR_PARAMETER;
-    VemoStatus status = BeginRecord(record, offset, number);
-    if (status == VEMO_OK) status = EndRecord(record, offset, path);
-    return status;
+    FieldWriter out(record);
+    BeginRecord(out, offset, number);
+    return EndRecord(out, record, offset, path).status();
 }
 
 VemoStatus AppendFileRecord(FileInfo& record, uint32_t offset, const FileRecordFields& fields,
                             const std::string& path) {
     if (path.size() > kMaxStoredPathLength) return VEMO_ERR_PARAMETER;
-    VemoStatus status = BeginRecord(record, offset, fields.number);
-    if (status == VEMO_OK) status = CodecWriteU8(record, fields.kind);
-    if (status == VEMO_OK) status = CodecWriteU8(record, fields.scope);
-    if (status == VEMO_OK) status = CodecWrite(record, fields.programIdTemplate.data(), 8);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &fields.directoryNumber);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &fields.dataVersionMajor);
-    if (status == VEMO_OK) status = CodecWriteU8(record, fields.dataVersionMinor);
-    if (status == VEMO_OK) status = CodecWriteU32(record, &fields.locale);
-    if (status == VEMO_OK) status = EndRecord(record, offset, path);
-    return status;
+    FieldWriter out(record);
+    BeginRecord(out, offset, fields.number).U8(fields.kind).U8(fields.scope);
+    out.Bytes(fields.programIdTemplate.data(), 8).U16(fields.directoryNumber);
+    out.U16(fields.dataVersionMajor).U8(fields.dataVersionMinor).U32(fields.locale);
+    return EndRecord(out, record, offset, path).status();
 }
 
 VemoStatus ReadFileRecord(FileInfo& record, uint32_t offset, FileRecordFields* fields) {
-    VemoStatus status = CodecSeek(record, offset);
-    if (status == VEMO_OK) status = CodecReadU16(record, &fields->number);
-    if (status == VEMO_OK) status = CodecReadU16(record, &fields->length);
-    if (status == VEMO_OK) status = CodecReadU8(record, &fields->kind);
-    if (status == VEMO_OK) status = CodecReadU8(record, &fields->scope);
-    if (status == VEMO_OK) status = CodecRead(record, fields->programIdTemplate.data(), 8);
-    if (status == VEMO_OK) status = CodecReadU16(record, &fields->directoryNumber);
-    if (status == VEMO_OK) status = CodecReadU16(record, &fields->dataVersionMajor);
-    if (status == VEMO_OK) status = CodecReadU8(record, &fields->dataVersionMinor);
-    if (status == VEMO_OK) status = CodecReadU32(record, &fields->locale);
-    return status;
+    FieldReader in(record);
+    in.Seek(offset).U16(&fields->number).U16(&fields->length).U8(&fields->kind);
+    in.U8(&fields->scope).Bytes(fields->programIdTemplate.data(), 8);
+    in.U16(&fields->directoryNumber).U16(&fields->dataVersionMajor);
+    return in.U8(&fields->dataVersionMinor).U32(&fields->locale).status();
 }
 
 VemoStatus ReadRecordPath(FileInfo& record, const OffsetList& list, uint32_t offset,
                           std::string* path) {
-    VemoStatus status = CodecSeek(record, offset + list.pathOffset);
-    if (status == VEMO_OK) status = CodecReadText(record, path);
-    return status;
+    return FieldReader(record).Seek(offset + list.pathOffset).Text(path).status();
 }
 
 VemoStatus ReadRecordEnd(FileInfo& record, uint32_t offset, uint32_t* end) {
     uint16_t length = 0;
-    VemoStatus status = CodecSeek(record, offset + 2);
-    if (status == VEMO_OK) status = CodecReadU16(record, &length);
-    if (status == VEMO_OK) *end = offset + kRecordFrameSize + length;
-    return status;
+    FieldReader in(record);
+    if (in.Seek(offset + 2).U16(&length).status() == VEMO_OK) {
+        *end = offset + kRecordFrameSize + length;
+    }
+    return in.status();
 }

@@ -8,6 +8,8 @@
 
 #include "core/file_registry.h"
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
+#include "fileio/field_writer.h"
 
 namespace {
 
@@ -38,49 +40,39 @@ VemoStatus ReadTextBlock(FileInfo& record, char* buffer, size_t block) {
 }
 
 // The fields from offset 768 to 787, in file order.
-VemoStatus ReadHeaderFields(FileInfo& record) {
-    VemoStatus status = CodecReadU8(record, &record.infoByteA);
-    if (status == VEMO_OK) status = CodecReadU24(record, &record.infoValueA);
-    if (status == VEMO_OK) status = CodecReadU8(record, &record.infoByteB);
-    if (status == VEMO_OK) status = CodecReadU24(record, &record.infoValueB);
-    if (status == VEMO_OK) status = CodecReadU16(record, &record.dataVersionMajor);
-    if (status == VEMO_OK) status = CodecReadU16(record, &record.stampYear);
+FieldReader& ReadHeaderFields(FieldReader& in, FileInfo& record) {
+    in.U8(&record.infoByteA).U24(&record.infoValueA).U8(&record.infoByteB);
+    in.U24(&record.infoValueB).U16(&record.dataVersionMajor).U16(&record.stampYear);
     for (uint8_t* field : {&record.stampMonth, &record.stampDay, &record.stampHour,
                            &record.stampMinute, &record.stampSecond, &record.dataVersionMinor,
                            &record.formatVersion, &record.formatRevision}) {
-        if (status == VEMO_OK) status = CodecReadU8(record, field);
+        in.U8(field);
     }
-    return status;
+    return in;
 }
 
-VemoStatus WriteHeaderFields(FileInfo& record) {
-    VemoStatus status = CodecWriteU8(record, record.infoByteA);
-    if (status == VEMO_OK) status = CodecWriteU24(record, &record.infoValueA);
-    if (status == VEMO_OK) status = CodecWriteU8(record, record.infoByteB);
-    if (status == VEMO_OK) status = CodecWriteU24(record, &record.infoValueB);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &record.dataVersionMajor);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &record.stampYear);
+FieldWriter& WriteHeaderFields(FieldWriter& out, const FileInfo& record) {
+    out.U8(record.infoByteA).U24(record.infoValueA).U8(record.infoByteB);
+    out.U24(record.infoValueB).U16(record.dataVersionMajor).U16(record.stampYear);
     for (uint8_t field : {record.stampMonth, record.stampDay, record.stampHour, record.stampMinute,
                           record.stampSecond, record.dataVersionMinor, record.formatVersion,
                           record.formatRevision}) {
-        if (status == VEMO_OK) status = CodecWriteU8(record, field);
+        out.U8(field);
     }
-    return status;
+    return out;
 }
 
-VemoStatus ReadLengthAndRegions(FileInfo& record) {
-    VemoStatus status = VEMO_OK;
+// The header length (32 bits in the large header, 16 in the small one), the header CRC and
+// where the data region lies.
+FieldReader& ReadLengthAndRegions(FieldReader& in, FileInfo& record) {
     if (HasLargeHeader(record)) {
-        status = CodecReadU32(record, &record.headerLength);
+        in.U32(&record.headerLength);
     } else {
         uint16_t shortLength = 0;
-        status = CodecReadU16(record, &shortLength);
+        in.U16(&shortLength);
         record.headerLength = shortLength;
     }
-    if (status == VEMO_OK) status = CodecReadU16(record, &record.headerCrc);
-    if (status == VEMO_OK) status = CodecReadU32(record, &record.dataStart);
-    if (status == VEMO_OK) status = CodecReadU32(record, &record.dataLength);
-    return status;
+    return in.U16(&record.headerCrc).U32(&record.dataStart).U32(&record.dataLength);
 }
 
 uint32_t HeaderCrcOffset(const FileInfo& record) {
@@ -150,24 +142,21 @@ VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
     uint8_t highest = 0;
     if (!SupportedFormatRange(record.kind, &lowest, &highest)) return VEMO_ERR_FILE_TYPE;
     std::array<char, 4> magic{};
-    VemoStatus status = CodecSeek(record, 0);
-    if (status == VEMO_OK) status = CodecRead(record, magic.data(), 4);
-    if (status != VEMO_OK) return status;
-    status = CheckMagic(record, magic);
-    if (status == VEMO_OK) status = ReadTextBlock(record, record.versionText.data(), kVersionBlock);
-    if (status == VEMO_OK) status = ReadTextBlock(record, record.creatorText.data(), kTextBlock);
-    if (status == VEMO_OK) {
-        status = ReadTextBlock(record, record.descriptionText.data(), kTextBlock);
-    }
-    if (status == VEMO_OK) status = ReadHeaderFields(record);
-    if (status != VEMO_OK) return status;
+    FieldReader in(record);
+    if (in.Seek(0).Bytes(magic.data(), 4).status() != VEMO_OK) return in.status();
+    in.Then([&] { return CheckMagic(record, magic); });
+    in.Then([&] { return ReadTextBlock(record, record.versionText.data(), kVersionBlock); });
+    in.Then([&] { return ReadTextBlock(record, record.creatorText.data(), kTextBlock); });
+    in.Then([&] { return ReadTextBlock(record, record.descriptionText.data(), kTextBlock); });
+    if (ReadHeaderFields(in, record).status() != VEMO_OK) return in.status();
     if (record.formatVersion < lowest || record.formatVersion > highest) {
         return VEMO_ERR_FORMAT_VERSION;
     }
-    status = ReadLengthAndRegions(record);
-    if (status == VEMO_OK && verifyCrc) status = CheckHeaderCrc(record);
-    if (status == VEMO_OK && verifyCrc) status = CheckDataCrc(record);
-    return status;
+    ReadLengthAndRegions(in, record);
+    if (verifyCrc) {
+        in.Then([&] { return CheckHeaderCrc(record); }).Then([&] { return CheckDataCrc(record); });
+    }
+    return in.status();
 }
 
 VemoStatus InitHeader(FileInfo& record, uint8_t formatVersion) {
@@ -193,29 +182,19 @@ VemoStatus WriteHeader(FileInfo& record) {
     VemoStatus status = CodecSeek(record, 0);
     if (status != VEMO_OK) return status;
     if (record.kind != VEMO_FILE_CATALOG) return VEMO_ERR_INTERNAL;
-    status = CodecWrite(record, record.userSet ? "UCAT" : "SCAT", 4);
-    if (status == VEMO_OK) {
-        status = CodecWriteFixedText(record, record.versionText.data(), kVersionBlock);
-    }
-    if (status == VEMO_OK)
-        status = CodecWriteFixedText(record, record.creatorText.data(), kTextBlock);
-    if (status == VEMO_OK) {
-        status = CodecWriteFixedText(record, record.descriptionText.data(), kTextBlock);
-    }
-    if (status == VEMO_OK) status = WriteHeaderFields(record);
-    if (status != VEMO_OK) return status;
+    FieldWriter out(record);
+    out.Bytes(record.userSet ? "UCAT" : "SCAT", 4);
+    out.FixedText(record.versionText.data(), kVersionBlock);
+    out.FixedText(record.creatorText.data(), kTextBlock);
+    out.FixedText(record.descriptionText.data(), kTextBlock);
+    if (WriteHeaderFields(out, record).status() != VEMO_OK) return out.status();
+    // The header length and CRC hold their places until FinishHeader knows them.
     if (HasLargeHeader(record)) {
-        const uint32_t placeholder = 802;
-        status = CodecWriteU32(record, &placeholder);
+        out.U32(802);
     } else {
-        const uint16_t placeholder = 800;
-        status = CodecWriteU16(record, &placeholder);
+        out.U16(800);
     }
-    const uint16_t crcPlaceholder = 0x1234;
-    if (status == VEMO_OK) status = CodecWriteU16(record, &crcPlaceholder);
-    if (status == VEMO_OK) status = CodecWriteU32(record, &record.dataStart);
-    if (status == VEMO_OK) status = CodecWriteU32(record, &record.dataLength);
-    return status;
+    return out.U16(0x1234).U32(record.dataStart).U32(record.dataLength).status();
 }
 
 VemoStatus FinishHeader(FileInfo& record) {
@@ -224,18 +203,15 @@ VemoStatus FinishHeader(FileInfo& record) {
     record.headerLength = record.lastPosition;
     status = CodecSeek(record, kHeaderLengthOffset);
     if (status != VEMO_OK) return status;
+    if (!HasLargeHeader(record) && record.headerLength > 0xFFFF) return VEMO_ERR_INTERNAL;
+    FieldWriter out(record);
     if (HasLargeHeader(record)) {
-        status = CodecWriteU32(record, &record.headerLength);
-    } else if (record.headerLength > 0xFFFF) {
-        return VEMO_ERR_INTERNAL;
+        out.U32(record.headerLength);
     } else {
-        const uint16_t shortLength = static_cast<uint16_t>(record.headerLength);
-        status = CodecWriteU16(record, &shortLength);
+        out.U16(static_cast<uint16_t>(record.headerLength));
     }
-    if (status == VEMO_OK) status = HeaderCrc(record, &record.headerCrc);
-    if (status == VEMO_OK) status = CodecWriteU16(record, &record.headerCrc);
-    if (status == VEMO_OK) status = CodecSeek(record, record.headerLength);
-    return status;
+    out.Then([&] { return HeaderCrc(record, &record.headerCrc); });
+    return out.U16(record.headerCrc).Seek(record.headerLength).status();
 }
 
 VemoStatus HeaderCrc(FileInfo& record, uint16_t* crc) {
@@ -268,11 +244,8 @@ VemoStatus WriteDataCrc(FileInfo& record) {
     uint16_t crc = 0;
     VemoStatus status = DataCrc(record, &crc);
     if (status != VEMO_OK) return status;
-    return KeepingPosition(record, [&] {
-        VemoStatus written = CodecSeek(record, record.dataStart);
-        if (written == VEMO_OK) written = CodecWriteU16(record, &crc);
-        return written;
-    });
+    return KeepingPosition(
+        record, [&] { return FieldWriter(record).Seek(record.dataStart).U16(crc).status(); });
 }
 
 VemoStatus CheckHeaderCrc(FileInfo& record) {
@@ -285,11 +258,8 @@ VemoStatus CheckHeaderCrc(FileInfo& record) {
 VemoStatus CheckDataCrc(FileInfo& record) {
     if (record.dataStart == 0 || record.dataLength <= 2) return VEMO_OK;
     uint16_t stored = 0;
-    const VemoStatus status = KeepingPosition(record, [&] {
-        VemoStatus read = CodecSeek(record, record.dataStart);
-        if (read == VEMO_OK) read = CodecReadU16(record, &stored);
-        return read;
-    });
+    const VemoStatus status = KeepingPosition(
+        record, [&] { return FieldReader(record).Seek(record.dataStart).U16(&stored).status(); });
     if (status != VEMO_OK) return status;
     uint16_t crc = 0;
     const VemoStatus computed = DataCrc(record, &crc);
