@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "fileio/field_reader.h"
 #include "fileio/index_entries.h"
 #include "profiles/fpt_file.h"
 
@@ -80,8 +81,9 @@ VemoStatus ReadProfileFlag(FileInfo& record, uint32_t index, ProfileFlag flag, u
         return VEMO_OK;
     }
     const uint32_t distance = flag == ProfileFlag::kObsolete ? 6 : 7;
-    if (VemoStatus status = SeekPast(record, fpt.fptOffsets[entry], distance)) return status;
-    return CodecReadU8(record, value);
+    FieldReader in(record);
+    in.Then([&] { return SeekPast(record, fpt.fptOffsets[entry], distance); });
+    return in.U8(value).status();
 }
 
 std::string EmptyProfileName(const FileInfo& record, uint16_t index) {
@@ -122,12 +124,11 @@ VemoStatus GetProfileByKey(FileInfo& record, uint32_t key, const ProfileOutputs&
 
 VemoStatus CompareProfileName(FileInfo& record, const char* name, uint32_t recordOffset,
                               int32_t* order) {
-    if (VemoStatus status =
-            SeekPast(record, recordOffset, ProfileNameOffset(record.formatVersion))) {
-        return status;
-    }
     std::string stored;
-    if (VemoStatus status = CodecReadText(record, &stored)) return status;
+    FieldReader in(record);
+    in.Then(
+        [&] { return SeekPast(record, recordOffset, ProfileNameOffset(record.formatVersion)); });
+    if (in.Text(&stored).status() != VEMO_OK) return in.status();
     // char_traits<char> compares as unsigned bytes; a text that ends first sorts first.
     const int compared = std::string_view(name).compare(stored);
     *order = compared < 0 ? -1 : (compared > 0 ? 1 : 0);
@@ -136,9 +137,10 @@ VemoStatus CompareProfileName(FileInfo& record, const char* name, uint32_t recor
 
 VemoStatus CompareProfileKey(FileInfo& record, uint16_t key, uint32_t recordOffset,
                              int32_t* order) {
-    if (VemoStatus status = SeekPast(record, recordOffset, 4)) return status;
     uint16_t stored = 0;
-    if (VemoStatus status = CodecReadU16(record, &stored)) return status;
+    FieldReader in(record);
+    in.Then([&] { return SeekPast(record, recordOffset, 4); }).U16(&stored);
+    if (in.status() != VEMO_OK) return in.status();
     *order = int32_t{key} - int32_t{stored};
     return VEMO_OK;
 }

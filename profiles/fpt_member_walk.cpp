@@ -1,12 +1,13 @@
 // Walking member records by their stored lengths, and the member number queries.
 #include "profiles/fpt_member_walk.h"
 
+#include "fileio/field_reader.h"
 #include "profiles/fpt_fields.h"
 
 VemoStatus ReadRecordLength(FileInfo& record, uint32_t* next) {
     uint16_t recordLength = 0;
-    if (VemoStatus status = CodecReadU16(record, &recordLength)) return status;
-    if (VemoStatus status = CodecTell(record)) return status;
+    FieldReader in(record);
+    if (in.U16(&recordLength).Tell().status() != VEMO_OK) return in.status();
     const uint64_t after = uint64_t{record.lastPosition} + recordLength;
     if (after > UINT32_MAX) return VEMO_ERR_SYSTEM;
     *next = static_cast<uint32_t>(after);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/status_text.h"
+#include "fileio/field_reader.h"
 #include "profiles/fpt_member_values.h"
 #include "profiles/fpt_member_walk.h"
 
@@ -83,12 +84,13 @@ VemoStatus ReadNvMember(FileInfo& record, uint32_t index, uint32_t member,
 VemoStatus ReadCpMember(FileInfo& record, uint32_t index, uint32_t member,
                         const MemberOutputs& out) {
     if (VemoStatus status = SeekCpMember(record, index, member)) return status;
-    uint16_t recordLength = 0, attributeWord = 0;
-    if (VemoStatus status = CodecReadU16(record, &recordLength)) return status;
-    if (VemoStatus status = CodecReadU16(record, &attributeWord)) return status;
-    Put(out.attributeWord, attributeWord);
-    if (VemoStatus status = SkipCpVersionedFields(record)) return status;
     FieldReader in(record);
+    uint16_t recordLength = 0, attributeWord = 0;
+    if (in.U16(&recordLength).U16(&attributeWord).status() != VEMO_OK) return in.status();
+    Put(out.attributeWord, attributeWord);
+    if (in.Then([&] { return SkipCpVersionedFields(record); }).status() != VEMO_OK) {
+        return in.status();
+    }
     if (VemoStatus status = ReadNameLeadAndInfo(in, out)) return status;
 
     uint8_t attributeByte = 0, memberByte = 0, flags = 0;
@@ -114,10 +116,9 @@ struct CpCandidate {
 };
 
 VemoStatus ReadCpCandidate(FileInfo& record, CpCandidate* candidate) {
-    if (VemoStatus status = ReadRecordLength(record, &candidate->next)) return status;
-    if (VemoStatus status = CodecReadU16(record, &candidate->attributes.attributeWord)) {
-        return status;
-    }
+    FieldReader lead(record);
+    lead.Then([&] { return ReadRecordLength(record, &candidate->next); });
+    if (lead.U16(&candidate->attributes.attributeWord).status() != VEMO_OK) return lead.status();
     // The search does not rely on these fields; a damaged one shows in the reads that follow.
     (void)SkipCpVersionedFields(record);
     FieldReader in(record);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/status_text.h"
+#include "fileio/field_reader.h"
 #include "profiles/fpt_file.h"
 
 uint32_t ProfileNameOffset(uint8_t formatVersion) {
@@ -29,21 +30,16 @@ VemoStatus ReadCounts(FieldReader& in, const ProfileOutputs& out) {
 }  // namespace
 
 VemoStatus ReadProfileRecord(FileInfo& record, uint32_t recordOffset, const ProfileOutputs& out) {
-    if (out.entryNumber != nullptr) {
-        if (VemoStatus status = CodecSeek(record, recordOffset)) return status;
-        if (VemoStatus status = CodecReadU16(record, out.entryNumber)) return status;
-    }
-    if (VemoStatus status = SeekPast(record, recordOffset, 4)) return status;
+    FieldReader in(record);
+    if (out.entryNumber != nullptr) in.Seek(recordOffset).U16(out.entryNumber);
     uint16_t key = 0;
-    if (VemoStatus status = CodecReadU16(record, &key)) return status;
+    in.Then([&] { return SeekPast(record, recordOffset, 4); }).U16(&key);
+    if (in.status() != VEMO_OK) return in.status();
     Put(out.key, key);
 
     // The obsolete and inherit bytes lie between key and name; they are not delivered here.
-    if (VemoStatus status =
-            SeekPast(record, recordOffset, ProfileNameOffset(record.formatVersion))) {
-        return status;
-    }
-    FieldReader in(record);
+    in.Then(
+        [&] { return SeekPast(record, recordOffset, ProfileNameOffset(record.formatVersion)); });
     if (VemoStatus status = ReadNameOut(in, out.nameBuffer, out.nameLength)) return status;
 
     InfoPairs info;
