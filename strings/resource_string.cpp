@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "fileio/field_reader.h"
 #include "fileio/index_entries.h"
 #include "strings/language_file.h"
 
@@ -48,11 +49,9 @@ VemoStatus ReadStringRecord(FileInfo& record, uint32_t recordOffset, uint16_t* t
     uint16_t recordLength = 0;
     uint16_t unused = 0;
     uint8_t textForm = 0;
-    VemoStatus status = CodecSeek(record, recordOffset + 3);
-    if (status == VEMO_OK) status = CodecReadU16(record, &recordLength);
-    if (status == VEMO_OK) status = CodecReadU16(record, &unused);
-    if (status == VEMO_OK) status = CodecReadU8(record, &textForm);
-    if (status != VEMO_OK) return status;
+    FieldReader in(record);
+    in.Seek(recordOffset + 3).U16(&recordLength).U16(&unused).U8(&textForm);
+    if (in.status() != VEMO_OK) return in.status();
     if (textForm != 0) return VEMO_ERR_UNIMPLEMENTED;  // only single-byte text is supported
     if (recordLength < kLengthBeforeText ||
         !InsideFile(record, uint64_t{recordOffset} + kLengthFieldEnd, recordLength)) {
