@@ -1,10 +1,13 @@
 // The field codec: every encoding, offset tables in both byte orders, length-framed records,
-// the data region helpers, the ordered key search, and I/O failures as statuses.
+// the data region helpers, the ordered key search, I/O failures as statuses, and the sticky
+// field reader and writer over it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
+#include "fileio/field_writer.h"
 #include "platform/file.h"
 #include "testing/temp_dir.h"
 #include "writer/file_writer.h"
@@ -314,6 +317,56 @@ TEST_F(CodecTest, IoFailuresBecomeStatuses) {
     EXPECT_EQ(CodecWriteU32(again, &one), VEMO_ERR_WRITE);
     EXPECT_FALSE(WindowClose(std::move(again.window), 0));
     EXPECT_EQ(ReadFileBytes(path_), Bytes(10000, 1));  // nothing written after the failure
+}
+
+TEST_F(CodecTest, FieldReaderReadsInOrderUntilTheFirstFailureAndKeepsIt) {
+    FileInfo& record = Open({0x12, 0x34, 2, 'h', 'i', 0, 0, 0, 7, 0xAB});
+    uint16_t u16 = 0;
+    std::string text;
+    OffsetTable table;
+    FieldReader in(record);
+    EXPECT_EQ(in.U16(&u16).Text(&text).Table(1, 1, &table).Tell().status(), VEMO_OK);
+    EXPECT_EQ(u16, 0x1234);
+    EXPECT_EQ(text, "hi");
+    EXPECT_EQ(table, (OffsetTable{0, 7}));
+    EXPECT_EQ(record.lastPosition, 9u);
+
+    uint32_t u32 = 0;
+    uint8_t u8 = 0xEE;
+    int laterSteps = 0;
+    auto laterStep = [&] {
+        ++laterSteps;
+        return VEMO_ERR_PARAMETER;
+    };
+    in.U32(&u32);  // one byte left: the first failure
+    in.Then(laterStep).Seek(0).U8(&u8).U16(nullptr);
+    EXPECT_EQ(in.status(), VEMO_ERR_SYSTEM);
+    EXPECT_EQ(laterSteps, 0);
+    EXPECT_EQ(u8, 0xEE);  // the seek and the read after the failure did not run
+
+    FieldReader refused(record);  // a first failure other than the end of the file stays too
+    EXPECT_EQ(refused.Seek(0).U16(nullptr).U8(&u8).status(), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(u8, 0xEE);
+}
+
+TEST_F(CodecTest, FieldWriterWritesInOrderUntilTheFirstFailureAndKeepsIt) {
+    FileInfo& record = Open({});
+    const OffsetTable table = {0, 9};
+    FieldWriter out(record);
+    out.U8(0x99).U16(0x1234).U24(0xFFABCDEF).U32(0x01020304).Text("hi", 2);
+    EXPECT_EQ(out.FixedText("ab", 4).Table(1, &table).status(), VEMO_OK);
+
+    int laterSteps = 0;
+    auto laterStep = [&] {
+        ++laterSteps;
+        return VEMO_ERR_WRITE;
+    };
+    out.Text(nullptr, 1);  // the first failure
+    out.Then(laterStep).Seek(0).U8(0xEE).Bytes("x", 1);
+    EXPECT_EQ(out.status(), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(laterSteps, 0);
+    EXPECT_EQ(Closed(), (Bytes{0x99, 0x12, 0x34, 0xAB, 0xCD, 0xEF, 1, 2, 3, 4, 2,
+                               'h',  'i',  'a',  'b',  ' ',  0,    0, 0, 0, 9}));
 }
 
 }  // namespace
