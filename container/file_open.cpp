@@ -8,6 +8,7 @@
 #include "container/header.h"
 #include "core/file_registry.h"
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
 #include "platform/file.h"
 
 namespace {
@@ -119,8 +120,7 @@ uint32_t ResourceKindOfMagic(std::span<const char, 4> magic) {
 }
 
 VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc) {
-    VemoStatus status = ReadHeader(record, verifyCrc);
-    if (status == VEMO_OK) status = CodecRead(record, record.programId.data(), 8);
-    if (status == VEMO_OK) status = CodecReadU8(record, &record.scope);
-    return status;
+    FieldReader in(record);
+    in.Then([&] { return ReadHeader(record, verifyCrc); });
+    return in.Bytes(record.programId.data(), 8).U8(&record.scope).status();
 }
