@@ -187,7 +187,7 @@ VemoStatus WriteHeader(FileInfo& record) {
     out.FixedText(record.versionText.data(), kVersionBlock);
     out.FixedText(record.creatorText.data(), kTextBlock);
     out.FixedText(record.descriptionText.data(), kTextBlock);
-    if (WriteHeaderFields(out, record).status() != VEMO_OK) return out.status();
+    WriteHeaderFields(out, record);
     // The header length and CRC hold their places until FinishHeader knows them.
     if (HasLargeHeader(record)) {
         out.U32(802);

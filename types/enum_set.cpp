@@ -15,12 +15,11 @@
 namespace {
 
 // The member count is little-endian in format version 2, big-endian later.
-VemoStatus ReadMemberCount(FileInfo& record, uint16_t* count) {
-    VemoStatus status = CodecReadU16(record, count);
-    if (status == VEMO_OK && record.formatVersion == 2) {
+FieldReader& ReadMemberCount(FieldReader& in, uint8_t formatVersion, uint16_t* count) {
+    if (in.U16(count).status() == VEMO_OK && formatVersion == 2) {
         *count = static_cast<uint16_t>(*count >> 8 | *count << 8);
     }
-    return status;
+    return in;
 }
 
 // Reads one member entry; its name lies elsewhere in the record, at setOffset + nameOffset.
@@ -43,9 +42,7 @@ VemoStatus LoadEnumSet(FileInfo& record, EnumSelection* selection) {
     in.Then([&] { return SeekInRecord(record, offset, 0); }).U16(&selection->setNumber);
     in.Then([&] { return SeekInRecord(record, offset, 4); });
     in.Text(&selection->tag).Text(&selection->fileName);
-    if (in.Then([&] { return ReadMemberCount(record, &count); }).status() != VEMO_OK) {
-        return in.status();
-    }
+    if (ReadMemberCount(in, record.formatVersion, &count).status() != VEMO_OK) return in.status();
     if (count > kMaxEnumMembers) return VEMO_ERR_INTERNAL;
     selection->members.resize(count);
     for (EnumMember& member : selection->members) {
