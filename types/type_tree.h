@@ -1,6 +1,7 @@
 // Type trees: the in-memory form of one data type, built node by node, walked, grafted and
 // given value overrides. The exported Vemo*TypeTree* functions are thin wrappers around the
-// functions declared here; the type file decoder and reference resolution use them directly.
+// functions declared here; the type file decoder, NVT and CPT retrieval and reference
+// resolution use them directly.
 //
 // Ownership: a tree owns all its nodes through `nodes`; every link between nodes (parent,
 // sibling, element, members, backLink) is a plain pointer into that list. A node is released
@@ -143,6 +144,12 @@ void ReleaseTypeTree(TypeTree** tree);
 
 // The head of the registry (for tests of its order).
 const TypeTree* TypeTreeRegistryHead();
+
+// A tree that the code building or fetching it still owns: released unless handed on.
+struct TypeTreeReleaser {
+    void operator()(TypeTree* tree) const { ReleaseTypeTree(&tree); }
+};
+using OwnedTypeTree = std::unique_ptr<TypeTree, TypeTreeReleaser>;
 
 // ---- Construction (states 1 to 3) ----
 
