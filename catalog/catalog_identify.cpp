@@ -11,7 +11,6 @@
 #include "fileio/window_file.h"
 #include "platform/file.h"
 #include "platform/system_failure.h"
-#include "strings/language_file.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ VemoStatus TakeResourceFields(FileInfo* file, FileRecordFields* fields) {
     fields->dataVersionMinor = file->dataVersionMinor;
     fields->scope = file->scope;
     fields->programIdTemplate = file->programId;
-    if (fields->kind == VEMO_FILE_LANGUAGE) fields->locale = LanguageOf(*file).locale;
+    if (fields->kind == VEMO_FILE_LANGUAGE) fields->locale = LanguageFileLocale(*file);
     return CloseFileInfo(file);
 }
 
