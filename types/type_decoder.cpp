@@ -101,18 +101,12 @@ VemoStatus Decoder::ReadHeader(NodeHeader* header) {
 // Creates a node, and with the first one the tree; info null gives all info fields 0 (the
 // synthetic nodes of a double).
 VemoStatus Decoder::NewNode(uint32_t code, const std::string& name, const NodeHeader* info) {
-    if (!tree_) {
-        TypeTree* created = nullptr;
-        const VemoStatus status = RegisterTypeTree(&created);
-        tree_.reset(created);
-        if (status != VEMO_OK) return status;
-    }
     NodeInfo fields;
     if (info != nullptr) {
         fields = {info->infoByte[0],  info->infoByte[1],  info->infoByte[2],
                   info->infoValue[0], info->infoValue[1], info->infoValue[2]};
     }
-    const VemoStatus status = AddTypeNode(*tree_, code, name.c_str(), fields);
+    const VemoStatus status = AddOwnedTypeNode(tree_, code, name.c_str(), fields);
     return status == VEMO_ERR_INCOMPLETE ? VEMO_OK : status;
 }
 

@@ -24,10 +24,8 @@ const char* PrefixOf(const FileInfo& record, TypeIndex which) {
 // The one-node tree that stands for an empty entry: prefix, "empty", the entry number, "~".
 VemoStatus BuildPlaceholder(const char* prefix, uint16_t entry, TypeTreeHandle* tree) {
     std::string name = EmptyEntryName(prefix, entry);
-    TypeTree* created = nullptr;
-    VemoStatus status = RegisterTypeTree(&created);
-    OwnedTypeTree built(created);
-    if (status == VEMO_OK) status = AddTypeNode(*built, VEMO_TYPE_UNSIGNED_SHORT, name.c_str(), {});
+    OwnedTypeTree built;
+    VemoStatus status = AddOwnedTypeNode(built, VEMO_TYPE_UNSIGNED_SHORT, name.c_str(), {});
     if (status == VEMO_ERR_INCOMPLETE) status = SetScalarDetails(*built, 0, 255, 1, 0, 0);
     if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
     *tree = HandleOf(built.release());

@@ -162,6 +162,11 @@ struct NodeInfo {
 // success (the node awaits its details); on refusal the tree is unchanged.
 VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const NodeInfo& info);
 
+// The same for a tree the caller owns; an empty one is first given a new tree at the head of
+// the registry, which it keeps also when the node is refused.
+VemoStatus AddOwnedTypeNode(OwnedTypeTree& tree, uint32_t type, const char* name,
+                            const NodeInfo& info);
+
 // The setters: each needs state 3 and a node of its kind at cursor (else VEMO_ERR_SEQUENCE).
 // The leaf setters complete the node: VEMO_ERR_INCOMPLETE while the tree needs more nodes,
 // VEMO_OK when it became complete. A node whose completion would carry any node beyond
