@@ -59,15 +59,14 @@ VEMO_API VemoStatus VemoOpenCatalog(const char* directory, uint32_t readOnly,
 }
 
 VEMO_API VemoStatus VemoCloseCatalog(FileInfoHandle handle) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>,
-                      [](FileInfo& record) { return CloseFileInfo(&record); });
+    return WithHandle(handle, CatalogFile, [](FileInfo& record) { return CloseFileInfo(&record); });
 }
 
 VEMO_API VemoStatus VemoGetCatalogInfo(FileInfoHandle handle, uint32_t* stale,
                                        uint16_t* directories, uint16_t* languageFiles,
                                        uint16_t* typeFiles, uint16_t* fptFiles,
                                        uint16_t* formatFiles) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& record) {
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         CatalogExtension& catalog = CatalogOf(record);
         Put(stale, catalog.stale != 0 ? 1 : 0);
         uint16_t* counts[kCatalogListCount] = {directories, languageFiles, typeFiles, fptFiles,
@@ -98,7 +97,7 @@ VEMO_API VemoStatus VemoCatalogRmvFile(FileInfoHandle handle, const char* /*path
 
 VEMO_API VemoStatus VemoCatalogGetDir(FileInfoHandle handle, uint32_t index, char* buffer,
                                       uint16_t* length) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& record) {
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         return GetDirectoryPath(record, index & 0xFFFF, buffer, length);
     });
 }
@@ -109,7 +108,7 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
                                        uint8_t* dataVersionMinor, uint32_t* locale, char* buffer,
                                        uint16_t* length) {
     Put(programIdTemplate, nullptr);  // also when the handle fails validation
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& record) {
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         const FileEntryOutputs outputs{scope,
                                        programIdTemplate,
                                        directoryNumber,
@@ -139,7 +138,7 @@ VEMO_API VemoStatus VemoSearchCatalog(FileInfoHandle handle, const uint8_t* prog
                                       uint32_t scope, uint32_t kind, uint32_t locale, char* buffer,
                                       uint16_t* length, uint16_t* dataVersionMajor,
                                       uint8_t* dataVersionMinor) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& record) {
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         const SearchOutputs outputs{buffer, length, dataVersionMajor, dataVersionMinor};
         return SearchCatalog(record, programId, scope, kind, locale, outputs);
     });

@@ -23,12 +23,11 @@ VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDa
 }
 
 VEMO_API VemoStatus VemoCloseFile(FileInfoHandle handle) {
-    return WithHandle(handle, FileOfKind<0>,
-                      [](FileInfo& record) { return CloseFileInfo(&record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CloseFileInfo(&record); });
 }
 
 VEMO_API VemoStatus VemoEnableEmptyEntries(FileInfoHandle handle) {
-    return WithHandle(handle, FileOfKind<0>, [](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [](FileInfo& record) {
         record.emptyEntriesEnabled = true;
         return VEMO_OK;
     });
@@ -42,12 +41,11 @@ VEMO_API VemoStatus VemoCheckCRC(const uint8_t* data, uint32_t length, uint32_t 
 }
 
 VEMO_API VemoStatus VemoCheckHeaderCRC(FileInfoHandle handle) {
-    return WithHandle(handle, FileOfKind<0>,
-                      [](FileInfo& record) { return CheckHeaderCrc(record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CheckHeaderCrc(record); });
 }
 
 VEMO_API VemoStatus VemoCheckDataCRC(FileInfoHandle handle) {
-    return WithHandle(handle, FileOfKind<0>, [](FileInfo& record) { return CheckDataCrc(record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CheckDataCrc(record); });
 }
 
 VEMO_API VemoStatus VemoSupportedFormats(uint32_t kind, uint8_t* lowest, uint8_t* highest) {

@@ -47,7 +47,7 @@ VEMO_API VemoStatus VemoGetFPTFileInfo(
     uint16_t* infoWords1_3, uint16_t* infoWords1_4, uint16_t* infoWords1_5, uint16_t* infoWords1_6,
     uint16_t* infoWords2_0, uint16_t* infoWords2_1, uint16_t* infoWords2_2, uint16_t* infoWords2_3,
     uint16_t* infoWords2_4, uint16_t* infoWords2_5, uint16_t* infoWords2_6, uint16_t* fptCount) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         const FptExtension& fpt = FptOf(record);
         DeliverInfoWords(fpt.infoWords1, fpt.infoWords2,
                          {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3, infoWords1_4,
@@ -59,26 +59,26 @@ VEMO_API VemoStatus VemoGetFPTFileInfo(
 }
 
 VEMO_API VemoStatus VemoValidateFPT(FileInfoHandle handle, uint32_t index) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return ValidateFptEntry(record, index); });
 }
 
 VEMO_API VemoStatus VemoFindEmptyFPT(FileInfoHandle handle, uint16_t* index) {
     Put(index, 0);
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return FindEmptyFptEntry(record, index); });
 }
 
 VEMO_API VemoStatus VemoGetFPTObsolete(FileInfoHandle handle, uint32_t index, uint8_t* obsolete) {
     if (obsolete == nullptr) return VEMO_ERR_PARAMETER;
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return ReadProfileFlag(record, index, ProfileFlag::kObsolete, obsolete);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTInherit(FileInfoHandle handle, uint32_t index, uint8_t* inherit) {
     if (inherit == nullptr) return VEMO_ERR_PARAMETER;
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return ReadProfileFlag(record, index, ProfileFlag::kInherit, inherit);
     });
 }
@@ -94,7 +94,7 @@ VEMO_API VemoStatus VemoGetFPT(FileInfoHandle handle, uint32_t index, uint16_t* 
     out.key = key;
     out.nameBuffer = nameBuffer;
     out.nameLength = nameLength;
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return GetProfileByEntry(record, index, out); });
 }
 
@@ -108,7 +108,7 @@ VEMO_API VemoStatus VemoGetFPTByName(FileInfoHandle handle, const char* name, ui
                                        nvCount2, cpCount1, cpCount2, tailByte);
     out.entryNumber = entryNumber;
     out.key = key;
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return GetProfileByName(record, name, out); });
 }
 
@@ -123,7 +123,7 @@ VEMO_API VemoStatus VemoGetFPTByKey(FileInfoHandle handle, uint32_t key, uint16_
     out.entryNumber = entryNumber;
     out.nameBuffer = nameBuffer;
     out.nameLength = nameLength;
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return GetProfileByKey(record, key, out); });
 }
 
@@ -141,7 +141,7 @@ VEMO_API VemoStatus VemoGetFPTNVEx(FileInfoHandle handle, uint32_t index, uint32
     out.memberFlags = memberFlags;
     out.valueLength = valueLength;
     out.values = {value1, value2, value3, nullptr};
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return ReadNvMember(record, index, member, out); });
 }
 
@@ -158,14 +158,14 @@ VEMO_API VemoStatus VemoGetFPTNV(FileInfoHandle handle, uint32_t index, uint32_t
 
 VEMO_API VemoStatus VemoGetFPTNVMemberNumber(FileInfoHandle handle, uint32_t index, uint32_t member,
                                              uint16_t* memberNumber) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberNumber(record, MemberList::kNv, index, member, memberNumber);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTNVIndex(FileInfoHandle handle, uint32_t index, uint32_t memberNumber,
                                       uint16_t* member) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberPosition(record, MemberList::kNv, index, memberNumber, member);
     });
 }
@@ -185,7 +185,7 @@ VEMO_API VemoStatus VemoGetFPTCPEx(FileInfoHandle handle, uint32_t index, uint32
     out.memberByte = memberByte;
     out.valueLength = valueLength;
     out.values = {value0, value1, value2, value3};
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>,
+    return WithHandle(handle, FptFile,
                       [&](FileInfo& record) { return ReadCpMember(record, index, member, out); });
 }
 
@@ -215,7 +215,7 @@ VEMO_API VemoStatus VemoGetFPTCPByAttributesEx(
     out.memberByte = memberByte;
     out.valueLength = valueLength;
     out.values = {value0, value1, value2, value3};
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return FindCpMemberByAttributes(record, index, sought, member, out);
     });
 }
@@ -234,14 +234,14 @@ VEMO_API VemoStatus VemoGetFPTCPByAttributes(
 
 VEMO_API VemoStatus VemoGetFPTCPMemberNumber(FileInfoHandle handle, uint32_t index, uint32_t member,
                                              uint16_t* memberNumber) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberNumber(record, MemberList::kCp, index, member, memberNumber);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTCPIndex(FileInfoHandle handle, uint32_t index, uint32_t memberNumber,
                                       uint16_t* member) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberPosition(record, MemberList::kCp, index, memberNumber, member);
     });
 }
@@ -253,7 +253,7 @@ VEMO_API VemoStatus VemoGetFPTCPArrayDetails(FileInfoHandle handle, uint32_t ind
     Put(arrayDetail1, 0);
     Put(arrayDetail2, 0);
     Put(detailsAbsent, 1);
-    return WithHandle(handle, FileOfKind<VEMO_FILE_FPT>, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetCpArrayDetails(record, index, member, arrayDetail1, arrayDetail2, detailsAbsent);
     });
 }

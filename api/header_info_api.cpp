@@ -12,7 +12,7 @@ VEMO_API VemoStatus VemoGetFileHdrInfo(FileInfoHandle handle, uint32_t* userSet,
                                        uint16_t* descriptionLength, uint8_t* infoByteA,
                                        uint32_t* infoValueA, uint8_t* infoByteB,
                                        uint32_t* infoValueB) {
-    return WithHandle(handle, FileOfKind<0>, [&](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [&](FileInfo& record) {
         Put(userSet, record.userSet ? 1u : 0u);
         const VemoStatus status =
             CopyHeaderTexts(record, {versionText, versionLength}, {creatorText, creatorLength},
@@ -30,7 +30,7 @@ VEMO_API VemoStatus VemoSetFileHdrInfo(FileInfoHandle handle, const char* creato
                                        const char* description, uint32_t infoByteA,
                                        uint32_t infoValueA, uint32_t infoByteB,
                                        uint32_t infoValueB) {
-    return WithHandle(handle, FileOfKind<0>, [&](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [&](FileInfo& record) {
         HeaderInfo info{.creator = creator,
                         .telephone = telephone,
                         .webAddress = webAddress,
@@ -49,7 +49,7 @@ VEMO_API VemoStatus VemoGetFileVersion(FileInfoHandle handle, uint8_t* formatVer
                                        uint8_t* stampMonth, uint8_t* stampDay, uint8_t* stampHour,
                                        uint8_t* stampMinute, uint8_t* stampSecond, uint8_t* scope,
                                        uint8_t** programId) {
-    return WithHandle(handle, FileOfKind<0>, [&](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [&](FileInfo& record) {
         Put(formatVersion, record.formatVersion);
         Put(formatRevision, record.formatRevision);
         Put(dataVersionMajor, record.dataVersionMajor);
@@ -68,7 +68,7 @@ VEMO_API VemoStatus VemoGetFileVersion(FileInfoHandle handle, uint8_t* formatVer
 VEMO_API VemoStatus VemoSetFileVersion(FileInfoHandle handle, uint32_t dataVersionMajor,
                                        uint32_t dataVersionMinor, uint32_t scope,
                                        const uint8_t* programId) {
-    return WithHandle(handle, FileOfKind<0>, [&](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [&](FileInfo& record) {
         return SetFileVersion(record, static_cast<uint16_t>(dataVersionMajor),
                               static_cast<uint8_t>(dataVersionMinor), static_cast<uint8_t>(scope),
                               programId);
@@ -77,7 +77,7 @@ VEMO_API VemoStatus VemoSetFileVersion(FileInfoHandle handle, uint32_t dataVersi
 
 VEMO_API VemoStatus VemoCatalogDependencyCode(FileInfoHandle handle, const uint8_t* programId,
                                               uint32_t* dependencyCode) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& catalog) {
+    return WithHandle(handle, CatalogFile, [&](FileInfo& catalog) {
         // Matching a file of any scope but the standard one reads the program ID.
         if (programId == nullptr) return VEMO_ERR_PARAMETER;
         return ComputeDependencyCode(catalog, programId, dependencyCode);

@@ -7,7 +7,7 @@ extern "C" {
 
 VEMO_API VemoStatus VemoGetLangFileInfo(FileInfoHandle handle, uint32_t* locale,
                                         uint32_t* stringCount) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_LANGUAGE>, [&](FileInfo& record) {
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
         const LanguageExtension& language = LanguageOf(record);
         Put(locale, language.locale);
         Put(stringCount, language.stringCount);
@@ -16,13 +16,13 @@ VEMO_API VemoStatus VemoGetLangFileInfo(FileInfoHandle handle, uint32_t* locale,
 }
 
 VEMO_API VemoStatus VemoValidateResourceString(FileInfoHandle handle, uint32_t index) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_LANGUAGE>,
+    return WithHandle(handle, LanguageFile,
                       [&](FileInfo& record) { return ValidateResourceString(record, index); });
 }
 
 VEMO_API VemoStatus VemoFindEmptyResourceString(FileInfoHandle handle, uint32_t* index) {
     Put(index, 0);  // also when the handle fails validation
-    return WithHandle(handle, FileOfKind<VEMO_FILE_LANGUAGE>, [&](FileInfo& record) {
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
         uint32_t found = 0;
         const VemoStatus status = FindEmptyResourceString(record, &found);
         Put(index, found);
@@ -32,7 +32,7 @@ VEMO_API VemoStatus VemoFindEmptyResourceString(FileInfoHandle handle, uint32_t*
 
 VEMO_API VemoStatus VemoGetResourceString(FileInfoHandle handle, uint32_t index, char* buffer,
                                           uint16_t* length) {
-    return WithHandle(handle, FileOfKind<VEMO_FILE_LANGUAGE>, [&](FileInfo& record) {
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
         return GetResourceString(record, index, buffer, length);
     });
 }

@@ -7,7 +7,7 @@ extern "C" {
 
 VEMO_API VemoStatus VemoResolveAllTypeTreeRefs(FileInfoHandle catalog, const uint8_t* programId,
                                                TypeTreeHandle tree, uint16_t* rootSize) {
-    return WithHandle(catalog, FileOfKind<VEMO_FILE_CATALOG>, [&](FileInfo& record) {
+    return WithHandle(catalog, CatalogFile, [&](FileInfo& record) {
         // A null program ID alone is accepted: references of scope 0 need none, and the search
         // refuses it for any other scope.
         if (programId == nullptr && tree == nullptr) return VEMO_ERR_PARAMETER;

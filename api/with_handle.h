@@ -19,8 +19,13 @@ VemoStatus WithHandle(std::type_identity_t<Handle> handle, VemoStatus (*validate
     });
 }
 
-// The validator of a file handle: an open file of the kind, of any kind for 0.
+// The validators of file handles: an open file of the kind, of any kind for 0.
 template <uint32_t kind>
 VemoStatus FileOfKind(const void* handle, FileInfo** record) {
     return ValidateFileInfo(handle, kind, record);
 }
+constexpr auto AnyFile = FileOfKind<0>;
+constexpr auto CatalogFile = FileOfKind<VEMO_FILE_CATALOG>;
+constexpr auto LanguageFile = FileOfKind<VEMO_FILE_LANGUAGE>;
+constexpr auto TypeFile = FileOfKind<VEMO_FILE_TYPE>;
+constexpr auto FptFile = FileOfKind<VEMO_FILE_FPT>;
