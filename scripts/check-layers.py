@@ -174,15 +174,23 @@ def cycle_through(graph, component):
 
 
 def cycles(graph):
+    """For each set of nodes that reach each other: its members and one cycle through them."""
     found = []
     for component in strongly_connected(graph):
         if len(component) > 1 or component[0] in graph.get(component[0], ()):
-            found.append(cycle_through(graph, component))
+            found.append((component, cycle_through(graph, component)))
     return found
 
 
+def knot_text(members, cycle):
+    text = " -> ".join(cycle)
+    if len(members) > len(cycle) - 1:
+        text += " (one of the cycles among " + ", ".join(members) + ")"
+    return text
+
+
 def file_cycle_offences(graph):
-    return ["include cycle: " + " -> ".join(cycle) for cycle in cycles(graph)]
+    return ["include cycle: " + knot_text(members, cycle) for members, cycle in cycles(graph)]
 
 
 def folder_cycle_offences(graph):
@@ -195,9 +203,9 @@ def folder_cycle_offences(graph):
                 witness.setdefault(edge, (path, target))
     folders = {folder: sorted(targets) for folder, targets in folders.items()}
     offences = []
-    for cycle in cycles(folders):
+    for members, cycle in cycles(folders):
         steps = ["%s includes %s" % witness[edge] for edge in zip(cycle, cycle[1:])]
-        offences.append("folder cycle: " + " -> ".join(cycle) + " (" + "; ".join(steps) + ")")
+        offences.append("folder cycle: " + knot_text(members, cycle) + ": " + "; ".join(steps))
     return offences
 
 
