@@ -9,10 +9,6 @@
 
 namespace {
 
-uint32_t HeaderSize(const FileInfo& record) {
-    return HasLargeHeader(record) ? 802 : 800;
-}
-
 FieldReader& ReadCounts(FieldReader& in, CatalogExtension& catalog) {
     in.U8(&catalog.stale);
     for (OffsetList& list : catalog.lists) in.U16(&list.count);
@@ -36,7 +32,7 @@ VemoStatus ReadCatalogBody(FileInfo& record) {
     FieldReader in(record);
     in.Then([&] { return ReadHeader(record, true); });
     ReadCounts(in, catalog);
-    in.Then([&] { return CheckCatalogIndex(record, HeaderSize(record)); });
+    in.Then([&] { return CheckCatalogIndex(record, FixedHeaderLength(record)); });
     ReadOffsetTables(in, catalog);
     in.Then([&] { return CheckCatalogRecords(record); }).Then([&] { return LoadEntries(record); });
     if (in.status() == VEMO_OK) catalog.stale = catalog.stale != 0 ? 1 : 0;

@@ -14,22 +14,18 @@
 namespace {
 
 constexpr uint32_t kHeaderLengthOffset = 788;
+constexpr uint16_t kSmallHeaderLength = 800;  // the fixed fields of the small form
+constexpr uint32_t kLargeHeaderLength = 802;  // and of the large form
 constexpr size_t kVersionBlock = 252;
 constexpr size_t kTextBlock = 256;
 constexpr uint32_t kCrcPiece = 2048;
 constexpr uint32_t kCrcLargePiece = 256 * 1024;
 
-// Checks the magic against the kind and sets userSet.
-VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {
-    const std::string_view text(magic.data(), magic.size());
-    if (record.kind == VEMO_FILE_CATALOG) {
-        return text == "SCAT" ? VEMO_OK : VEMO_ERR_NOT_CATALOG;
-    }
-    static constexpr std::array<std::string_view, 5> kKindTexts = {"", "", "RES", "TYP", "FPT"};
-    if ((text[0] != 'S' && text[0] != 'U') || text.substr(1) != kKindTexts[record.kind]) {
-        return WrongKindStatus(record.kind);
-    }
-    record.userSet = text[0] == 'U';
+// Checks the magic against the kind's and sets userSet.
+VemoStatus CheckMagic(FileInfo& record, const FileKindFacts& facts,
+                      const std::array<char, 4>& magic) {
+    if (!IsMagicOf(facts, std::string_view(magic.data(), magic.size()))) return facts.wrongKind;
+    record.userSet = magic[0] == 'U';
     return VEMO_OK;
 }
 
@@ -129,27 +125,28 @@ VemoStatus KeepingPosition(FileInfo& record, Body&& body) {
 }  // namespace
 
 bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
-    static constexpr std::array<std::array<uint8_t, 2>, 5> kRanges = {
-        {{0, 0}, {1, 2}, {1, 3}, {2, 5}, {1, 4}}};
-    const bool known = kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT;
-    if (lowest != nullptr) *lowest = known ? kRanges[kind][0] : 0;
-    if (highest != nullptr) *highest = known ? kRanges[kind][1] : 0;
-    return known;
+    const FileKindFacts* facts = BinaryFactsOf(kind);
+    if (lowest != nullptr) *lowest = facts != nullptr ? facts->lowestFormat : 0;
+    if (highest != nullptr) *highest = facts != nullptr ? facts->highestFormat : 0;
+    return facts != nullptr;
+}
+
+uint32_t FixedHeaderLength(const FileInfo& record) {
+    return HasLargeHeader(record) ? kLargeHeaderLength : kSmallHeaderLength;
 }
 
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
-    uint8_t lowest = 0;
-    uint8_t highest = 0;
-    if (!SupportedFormatRange(record.kind, &lowest, &highest)) return VEMO_ERR_FILE_TYPE;
+    const FileKindFacts* facts = BinaryFactsOf(record.kind);
+    if (facts == nullptr) return VEMO_ERR_FILE_TYPE;
     std::array<char, 4> magic{};
     FieldReader in(record);
     if (in.Seek(0).Bytes(magic.data(), 4).status() != VEMO_OK) return in.status();
-    in.Then([&] { return CheckMagic(record, magic); });
+    in.Then([&] { return CheckMagic(record, *facts, magic); });
     in.Then([&] { return ReadTextBlock(record, record.versionText.data(), kVersionBlock); });
     in.Then([&] { return ReadTextBlock(record, record.creatorText.data(), kTextBlock); });
     in.Then([&] { return ReadTextBlock(record, record.descriptionText.data(), kTextBlock); });
     if (ReadHeaderFields(in, record).status() != VEMO_OK) return in.status();
-    if (record.formatVersion < lowest || record.formatVersion > highest) {
+    if (record.formatVersion < facts->lowestFormat || record.formatVersion > facts->highestFormat) {
         return VEMO_ERR_FORMAT_VERSION;
     }
     ReadLengthAndRegions(in, record);
@@ -173,7 +170,7 @@ VemoStatus InitHeader(FileInfo& record, uint8_t formatVersion) {
     record.headerInfoPending = true;
     record.versionPending = true;
     record.headerDirty = true;
-    record.headerLength = HasLargeHeader(record) ? 802 : 800;
+    record.headerLength = FixedHeaderLength(record);
     return VEMO_OK;
 }
 
@@ -181,18 +178,21 @@ VemoStatus WriteHeader(FileInfo& record) {
     if (record.headerInfoPending || record.versionPending) return VEMO_ERR_INCOMPLETE;
     VemoStatus status = CodecSeek(record, 0);
     if (status != VEMO_OK) return status;
-    if (record.kind != VEMO_FILE_CATALOG) return VEMO_ERR_INTERNAL;
+    const FileKindFacts* facts = BinaryFactsOf(record.kind);
+    if (facts == nullptr || !facts->headerWritten) return VEMO_ERR_INTERNAL;
+    const std::array<char, 4> magic = {record.userSet ? 'U' : 'S', facts->magic[0], facts->magic[1],
+                                       facts->magic[2]};
     FieldWriter out(record);
-    out.Bytes(record.userSet ? "UCAT" : "SCAT", 4);
+    out.Bytes(magic.data(), 4);
     out.FixedText(record.versionText.data(), kVersionBlock);
     out.FixedText(record.creatorText.data(), kTextBlock);
     out.FixedText(record.descriptionText.data(), kTextBlock);
     WriteHeaderFields(out, record);
     // The header length and CRC hold their places until FinishHeader knows them.
     if (HasLargeHeader(record)) {
-        out.U32(802);
+        out.U32(kLargeHeaderLength);
     } else {
-        out.U16(800);
+        out.U16(kSmallHeaderLength);
     }
     return out.U16(0x1234).U32(record.dataStart).U32(record.dataLength).status();
 }

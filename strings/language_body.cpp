@@ -3,6 +3,10 @@
 #include "fileio/field_reader.h"
 #include "strings/language_file.h"
 
+uint32_t LanguageFileLocale(FileInfo& record) {
+    return LanguageOf(record).locale;
+}
+
 VemoStatus ReadLanguageBody(FileInfo& record, bool verifyCrc) {
     VemoStatus status = ReadResourcePrologue(record, verifyCrc);
     if (status != VEMO_OK) return status;
