@@ -1,5 +1,5 @@
 // Small helpers shared by the profile and member readers: counted names, seeks from a record's
-// start, optional outputs, and the two info pairs both record kinds carry.
+// start, and the two info pairs both record kinds carry.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
 #include "types/type_file.h"
 #include "types/type_range.h"
 
@@ -78,24 +79,17 @@ VemoStatus Decoder::Run(TypeTree** tree) {
 }
 
 VemoStatus Decoder::ReadHeader(NodeHeader* header) {
-    VemoStatus status = VEMO_OK;
-    if (!NextIsElement()) status = CodecReadText(record_, &header->name);
-    if (status == VEMO_OK && !rootNamed_) {
+    FieldReader in(record_);
+    if (!NextIsElement()) in.Text(&header->name);
+    if (in.status() == VEMO_OK && !rootNamed_) {
         header->name.insert(0, prefix_);
         rootNamed_ = true;
     }
-    for (int i = 0; i < 3 && status == VEMO_OK; ++i) {
-        status = CodecReadU8(record_, &header->infoByte[i]);
-        if (status == VEMO_OK) status = CodecReadU24(record_, &header->infoValue[i]);
-    }
-    if (status == VEMO_OK) status = CodecReadU8(record_, &header->code);
+    for (int i = 0; i < 3; ++i) in.U8(&header->infoByte[i]).U24(&header->infoValue[i]);
     // Every node costs bytes of the file; a position beyond its end means the reads above
     // delivered nothing real, whatever the window made of them.
-    if (status == VEMO_OK) status = CodecTell(record_);
-    if (status == VEMO_OK && !FileHolds(record_, record_.lastPosition, 0)) {
-        status = VEMO_ERR_SYSTEM;
-    }
-    return status;
+    if (in.U8(&header->code).Tell().status() != VEMO_OK) return in.status();
+    return FileHolds(record_, record_.lastPosition, 0) ? VEMO_OK : VEMO_ERR_SYSTEM;
 }
 
 // Creates a node, and with the first one the tree; info null gives all info fields 0 (the
@@ -133,12 +127,13 @@ VemoStatus Decoder::DecodeNode() {
 }
 
 VemoStatus Decoder::DecodeContainer(const NodeHeader& header) {
-    VemoStatus status = NewNode(header.code, header.name, &header);
     uint16_t count = 0;
-    if (status == VEMO_OK) status = CodecReadU16(record_, &count);
-    if (status != VEMO_OK) return status;
+    FieldReader in(record_);
+    in.Then([&] { return NewNode(header.code, header.name, &header); }).U16(&count);
+    if (in.status() != VEMO_OK) return in.status();
     bool isArray = header.code == VEMO_TYPE_ARRAY;
-    status = isArray ? SetArrayDetails(*tree_, count) : SetStructUnionDetails(*tree_, count);
+    const VemoStatus status =
+        isArray ? SetArrayDetails(*tree_, count) : SetStructUnionDetails(*tree_, count);
     if (status != VEMO_ERR_INCOMPLETE) return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
     // An array takes its one element; a structure or union at least one member.
     open_.push_back({isArray, isArray || count == 0 ? 1u : count});
@@ -146,8 +141,8 @@ VemoStatus Decoder::DecodeContainer(const NodeHeader& header) {
 }
 
 VemoStatus Decoder::DecodeLeaf(const NodeHeader& header) {
-    VemoStatus status = NewNode(header.code, header.name, &header);
-    if (status != VEMO_OK) return status;
+    if (VemoStatus status = NewNode(header.code, header.name, &header)) return status;
+    FieldReader in(record_);
     BitfieldShape shape;
     uint8_t enumByte = 0;
     uint16_t enumWord = 0;
@@ -155,23 +150,19 @@ VemoStatus Decoder::DecodeLeaf(const NodeHeader& header) {
         uint8_t refScope = 0;
         uint16_t refNvtIndex = 0;
         uint8_t size = 0;
-        status = CodecReadU8(record_, &refScope);
-        if (status == VEMO_OK) status = CodecReadU16(record_, &refNvtIndex);
-        if (status == VEMO_OK) status = CodecReadU8(record_, &size);
-        if (status != VEMO_OK) return status;
+        if (in.U8(&refScope).U16(&refNvtIndex).U8(&size).status() != VEMO_OK) return in.status();
         return LeafCompleted(SetReferenceDetails(*tree_, refScope, refNvtIndex, size));
     }
     if (header.code == VEMO_TYPE_ENUM) {
-        status = CodecReadU8(record_, &enumByte);
-        if (status == VEMO_OK) status = CodecReadU16(record_, &enumWord);
+        in.U8(&enumByte).U16(&enumWord);
     } else if (header.code == VEMO_TYPE_BITFIELD) {
         uint8_t stored = 0;
-        status = CodecReadU8(record_, &stored);
+        in.U8(&stored);
         shape = SplitBitfieldByte(stored);
     }
     RangePart range;
-    if (status == VEMO_OK) status = ReadRangePart(record_, header.code, shape, &range);
-    if (status != VEMO_OK) return status;
+    in.Then([&] { return ReadRangePart(record_, header.code, shape, &range); });
+    if (in.status() != VEMO_OK) return in.status();
     return LeafCompleted(SetLeafDetails(header.code, shape, range, enumByte, enumWord));
 }
 
@@ -245,13 +236,12 @@ VemoStatus Decoder::LeafCompleted(VemoStatus status) {
 VemoStatus DecodeTypeDefinition(FileInfo& record, const char* prefix, uint32_t recordOffset,
                                 uint16_t* entryNumber, TypeTree** tree) {
     if (tree == nullptr || recordOffset == 0 || prefix == nullptr) return VEMO_ERR_PARAMETER;
-    VemoStatus status = VEMO_OK;
+    FieldReader in(record);
     if (entryNumber != nullptr) {
-        status = SeekInRecord(record, recordOffset, 0);
-        if (status == VEMO_OK) status = CodecReadU16(record, entryNumber);
+        in.Then([&] { return SeekInRecord(record, recordOffset, 0); }).U16(entryNumber);
     }
-    if (status == VEMO_OK) status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
-    if (status != VEMO_OK) return status;
+    in.Then([&] { return SeekInRecord(record, recordOffset, DefinitionOffset(record)); });
+    if (in.status() != VEMO_OK) return in.status();
     Decoder decoder(record, prefix);
     return decoder.Run(tree);
 }

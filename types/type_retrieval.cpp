@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fileio/codec.h"
+#include "fileio/field_reader.h"
 #include "fileio/index_entries.h"
 #include "types/type_decoder.h"
 #include "types/type_file.h"
@@ -132,10 +133,11 @@ VemoStatus FindByName(FileInfo& record, TypeIndex which, const char* name, uint3
     std::string key(name + kNamePrefixLength);
     std::string stored;  // one buffer for the name of every record compared
     auto compareStoredName = [&](uint32_t recordOffset, int32_t* order) {
-        VemoStatus status = SeekInRecord(record, recordOffset, DefinitionOffset(record));
-        if (status == VEMO_OK) status = CodecReadText(record, &stored);
-        if (status == VEMO_OK) *order = CompareBytes(key, stored);
-        return status;
+        FieldReader in(record);
+        in.Then([&] { return SeekInRecord(record, recordOffset, DefinitionOffset(record)); });
+        if (in.Text(&stored).status() != VEMO_OK) return in.status();
+        *order = CompareBytes(key, stored);
+        return VEMO_OK;
     };
     uint32_t found = 0;
     VemoStatus status =
