@@ -8,10 +8,10 @@
 
 #include "container/file_open.h"
 #include "container/header.h"
-#include "fixtures.h"
 #include "platform/file.h"
 #include "testing/allocation_failure.h"
 #include "testing/temp_dir.h"
+#include "tests/container/container_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "container/header.h"
 #include "fileio/codec.h"
-#include "fixtures.h"
 #include "testing/temp_dir.h"
+#include "tests/container/container_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "core/file_registry.h"
 #include "testing/temp_dir.h"
-#include "tests/threads/thread_support.h"
+#include "tests/threads/thread_fixture.h"
 
 namespace thread_tests {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
+#include "tests/tools/vemo/vemo_fixture.h"
 #include "writer/file_writer.h"
 
 #ifdef VEMO_PROGRAM

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tree_helpers.h"
+#include "tests/types/type_tree_fixture.h"
 
 namespace trees_test {
 namespace {

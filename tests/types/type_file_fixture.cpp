@@ -1,4 +1,4 @@
-#include "tests/typefiles/type_test_support.h"
+#include "tests/types/type_file_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
-#include "tests/vemo_build/files.h"
+#include "tests/tools/vemo/build_fixture.h"
 #include "vemo32r.h"
 #include "writer/file_writer.h"
 

@@ -9,7 +9,7 @@
 
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
-#include "tests/vemo_build/files.h"
+#include "tests/tools/vemo/build_fixture.h"
 #include "writer/file_writer.h"
 
 namespace vemo_build_test {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tree_helpers.h"
+#include "tests/types/type_tree_fixture.h"
 #include "types/type_tree.h"
 
 namespace trees_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/typefiles/type_test_support.h"
+#include "tests/types/type_file_fixture.h"
 
 namespace {
 

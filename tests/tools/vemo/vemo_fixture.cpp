@@ -1,5 +1,5 @@
 // The resource files of the vemo tests.
-#include "fixture.h"
+#include "tests/tools/vemo/vemo_fixture.h"
 
 #include <vemo32r.h>
 

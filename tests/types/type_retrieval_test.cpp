@@ -2,7 +2,7 @@
 // the CPT value block.
 #include <gtest/gtest.h>
 
-#include "tests/typefiles/type_test_support.h"
+#include "tests/types/type_file_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
-#include "tests/vemo_build/files.h"
+#include "tests/tools/vemo/build_fixture.h"
 #include "writer/file_writer.h"
 #include "writer/language_table_writer.h"
 

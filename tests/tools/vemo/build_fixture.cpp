@@ -1,4 +1,4 @@
-#include "tests/vemo_build/files.h"
+#include "tests/tools/vemo/build_fixture.h"
 
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"

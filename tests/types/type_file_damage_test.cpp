@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/file_registry.h"
-#include "tests/typefiles/type_test_support.h"
+#include "tests/types/type_file_fixture.h"
 #include "types/type_tree.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <climits>
 
-#include "tests/typefiles/type_test_support.h"
+#include "tests/types/type_file_fixture.h"
 
 namespace {
 

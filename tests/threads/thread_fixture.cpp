@@ -1,4 +1,4 @@
-#include "tests/threads/thread_support.h"
+#include "tests/threads/thread_fixture.h"
 
 #include <latch>
 #include <thread>
