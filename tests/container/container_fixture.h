@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "core/file_registry.h"
 #include "vemo32r.h"
 #include "writer/file_writer.h"
 #include "writer/fpt_writer.h"
@@ -65,11 +64,6 @@ inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
             : vemo_writer::BuildFptImage(UserSetDescription<vemo_writer::FptFile>(formatVersion));
     for (size_t i = 0; i < 6; ++i) image.Out().U8(static_cast<uint32_t>(i * 7));
     return image;
-}
-
-// True when no file record is registered.
-inline bool NothingRegistered() {
-    return FileRegistryHead() == nullptr;
 }
 
 }  // namespace container_fixtures

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/tree_walk.h"
 #include "writer/file_writer.h"
 #include "writer/language_writer.h"
 #include "writer/type_file_writer.h"
@@ -26,21 +27,6 @@ std::string Hex(const uint8_t* bytes, size_t count) {
         text += digits[bytes[i] & 15];
     }
     return text;
-}
-
-// Reads one node of a walk under way; the line for it when one was delivered.
-VemoStatus ReadNode(TypeTreeHandle tree, std::string* line) {
-    uint32_t type = 0;
-    uint16_t offset = 0;
-    uint16_t size = 0;
-    char name[64] = {};
-    uint16_t length = sizeof name;
-    const VemoStatus status =
-        VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &length, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr);
-    *line = std::to_string(type) + " " + std::to_string(offset) + " " + std::to_string(size) + " " +
-            name + "\n";
-    return status;
 }
 
 }  // namespace
@@ -88,15 +74,6 @@ void Note(std::string& transcript, VemoStatus status, const std::string& output)
     transcript += std::to_string(status) + ": " + output + "\n";
 }
 
-std::string WalkTree(TypeTreeHandle tree, VemoStatus* end) {
-    std::string nodes;
-    *end = VemoScanTypeTree(tree, nullptr, nullptr);
-    if (*end != VEMO_OK) return nodes;
-    std::string line;
-    while ((*end = ReadNode(tree, &line)) == VEMO_ERR_INCOMPLETE) nodes += line;
-    return nodes;
-}
-
 std::string FileSession(const std::string& typePath, const std::string& stringPath) {
     std::string transcript;
     FileInfoHandle types = nullptr;
@@ -107,7 +84,7 @@ std::string FileSession(const std::string& typePath, const std::string& stringPa
         TypeTreeHandle tree = nullptr;
         Note(transcript, VemoGetNVT(types, index, &tree));
         VemoStatus end = VEMO_OK;
-        const std::string nodes = WalkTree(tree, &end);
+        const std::string nodes = vemo_testing::WalkTreeText(tree, &end);
         Note(transcript, end, nodes);
         Note(transcript, VemoFreeTypeTree(tree));
     }

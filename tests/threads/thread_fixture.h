@@ -1,4 +1,4 @@
-// Support of the thread tests: fixtures written by the test file writer, transcripts that put
+// Fixtures of the thread tests: fixtures written by the test file writer, transcripts that put
 // every status and output of a run of calls into one text, and a start line for threads.
 #pragma once
 
@@ -37,10 +37,6 @@ bool WriteStrings(const std::string& path, const std::string& tag,
 
 // Appends a call's status, and then its output, to a transcript.
 void Note(std::string& transcript, VemoStatus status, const std::string& output = "");
-
-// The nodes a full walk of the tree delivers, one line each, and the status the walk ends
-// with: VEMO_ERR_NO_MORE_NODES after the last node, or the first other failure.
-std::string WalkTree(TypeTreeHandle tree, VemoStatus* end);
 
 // Opens the type and language file, fetches and walks every NVT, reads every string and
 // closes both files: the transcript of it all.

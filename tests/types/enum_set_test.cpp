@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "testing/open_file.h"
 #include "tests/types/type_file_fixture.h"
 
 namespace {
 
-using type_tests::OpenTypeFile;
+using vemo_testing::OpenedFile;
 using vemo_writer::StoredEnumMember;
 using vemo_writer::StoredEnumSet;
 using vemo_writer::TypeFileContent;
@@ -58,9 +59,9 @@ uint16_t MemberCount(FileInfoHandle h, VemoStatus expected = VEMO_OK) {
 }
 
 TEST_P(EnumSetTest, SelectByEntryNumberAndReadMembers) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     EXPECT_EQ(MemberCount(h, VEMO_ERR_SEQUENCE), 999);
 
     Selected s = Select(h, 1);
@@ -113,9 +114,9 @@ TEST_P(EnumSetTest, SelectByEntryNumberAndReadMembers) {
 }
 
 TEST_P(EnumSetTest, EntryErrorsAndThePlaceholder) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     ASSERT_EQ(Select(h, 2).status, VEMO_OK);
     // Entry 0 leaves the selection in place; a number beyond the count drops it.
     EXPECT_EQ(Select(h, 0).status, VEMO_ERR_PARAMETER);
@@ -145,9 +146,9 @@ TEST_P(EnumSetTest, EntryErrorsAndThePlaceholder) {
 }
 
 TEST_P(EnumSetTest, SelectByTagAndByFileName) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     uint16_t number = 0;
     ASSERT_EQ(VemoSelectEnumSetByTag(h, "mode", &number), VEMO_OK);
     EXPECT_EQ(number, 2);
@@ -178,17 +179,17 @@ TEST(EnumSetFormat, VersionTwoMemberCountIsLittleEndian) {
     size_t countAt = writer.Layout().enumSetRecords[0] + 4 + 2 + 2;
     ASSERT_EQ(bytes[countAt], 3);
     ASSERT_EQ(bytes[countAt + 1], 0);
-    OpenTypeFile file(bytes);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    ASSERT_EQ(Select(file.handle(), 1).status, VEMO_OK);
-    EXPECT_EQ(MemberCount(file.handle()), 3);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(VEMO_FILE_TYPE, bytes), VEMO_OK);
+    ASSERT_EQ(Select(file.Handle(), 1).status, VEMO_OK);
+    EXPECT_EQ(MemberCount(file.Handle()), 3);
 }
 
 TEST(EnumSetClose, ClosingWithASelectionReleasesIt) {
     // The leak check of the sanitizer build sees a selection that outlives its file.
-    OpenTypeFile file(Fixture(5));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    ASSERT_EQ(Select(file.handle(), 1).status, VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(5)), VEMO_OK);
+    ASSERT_EQ(Select(file.Handle(), 1).status, VEMO_OK);
 }
 
 }  // namespace

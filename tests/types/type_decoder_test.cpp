@@ -5,14 +5,15 @@
 #include <cfloat>
 #include <climits>
 
+#include "testing/open_file.h"
 #include "tests/types/type_file_fixture.h"
 
 namespace {
 
 using type_tests::FetchNvt;
-using type_tests::NodeView;
 using type_tests::OneNvt;
-using type_tests::OpenTypeFile;
+using vemo_testing::DetailedNode;
+using vemo_testing::OpenedFile;
 using vemo_writer::Bounds;
 using vemo_writer::Flags;
 using vemo_writer::NodeInfo;
@@ -25,19 +26,19 @@ class DecoderTest : public ::testing::TestWithParam<uint8_t> {
     uint8_t version() const { return GetParam(); }
 
     // Decodes a one-NVT file, optionally declaring the extended codes first.
-    std::vector<NodeView> Decode(const TypeDefinition& def, VemoStatus* status,
-                                 bool aware = false) {
-        OpenTypeFile file(OneNvt(version(), def.Data()));
-        EXPECT_EQ(file.openStatus(), VEMO_OK);
+    std::vector<DetailedNode> Decode(const TypeDefinition& def, VemoStatus* status,
+                                     bool aware = false) {
+        OpenedFile file;
+        EXPECT_EQ(file.Open(OneNvt(version(), def.Data())), VEMO_OK);
         if (aware) {
-            EXPECT_EQ(VemoExtendedDataTypeAware(file.handle(), VEMO_TYPE_UNSIGNED_QUAD), VEMO_OK);
-            EXPECT_EQ(VemoExtendedDataTypeAware(file.handle(), VEMO_TYPE_DOUBLE_FLOAT), VEMO_OK);
+            EXPECT_EQ(VemoExtendedDataTypeAware(file.Handle(), VEMO_TYPE_UNSIGNED_QUAD), VEMO_OK);
+            EXPECT_EQ(VemoExtendedDataTypeAware(file.Handle(), VEMO_TYPE_DOUBLE_FLOAT), VEMO_OK);
         }
-        return FetchNvt(file.handle(), 1, status);
+        return FetchNvt(file.Handle(), 1, status);
     }
-    std::vector<NodeView> Decode(const TypeDefinition& def, bool aware = false) {
+    std::vector<DetailedNode> Decode(const TypeDefinition& def, bool aware = false) {
         VemoStatus status = VEMO_ERR_INTERNAL;
-        std::vector<NodeView> nodes = Decode(def, &status, aware);
+        std::vector<DetailedNode> nodes = Decode(def, &status, aware);
         EXPECT_EQ(status, VEMO_OK);
         return nodes;
     }
@@ -49,7 +50,7 @@ TEST_P(DecoderTest, RootScalarCarriesPrefixedNameInfoAndRange) {
     TypeDefinition def(version());
     NodeInfo info{7, 0x123456, 8, 0xABCDEF, 9, 0x000102};
     def.Scalar("temp", VEMO_TYPE_UNSIGNED_CHAR, Bounds(0x05, 0xF0), info);
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].type, VEMO_TYPE_UNSIGNED_CHAR);
     EXPECT_EQ(nodes[0].name, "SNVTtemp");
@@ -95,7 +96,7 @@ TEST_P(DecoderTest, IntegerRangeFlagsAndWidths) {
                      << "code " << int(c.code) << " flags " << int(c.range.flags));
         TypeDefinition def(version());
         def.Scalar("v", c.code, c.range);
-        std::vector<NodeView> nodes = Decode(def);
+        std::vector<DetailedNode> nodes = Decode(def);
         ASSERT_EQ(nodes.size(), 1u);
         EXPECT_EQ(nodes[0].type, c.code);
         EXPECT_EQ(nodes[0].minimum, c.minimum);
@@ -111,7 +112,7 @@ TEST_P(DecoderTest, FactorsAreReadAsTheFlagsAnnounce) {
     def.Struct("s", 2)
         .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, Bounds(1, 2, 0x04).Factors(10))
         .Scalar("b", VEMO_TYPE_UNSIGNED_LONG, Flags(0x97).Factors(3, 0xFFFE, 7));
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[1].minimum, 1);
     EXPECT_EQ(nodes[1].maximum, 2);
@@ -131,7 +132,7 @@ TEST_P(DecoderTest, InvalidValuesFromFormatVersionThree) {
         .Scalar("a", VEMO_TYPE_SIGNED_QUAD, TypeLimits().Invalid(0x7FFFFFFF))
         .Scalar("b", VEMO_TYPE_UNSIGNED_CHAR, Bounds(1, 2))
         .Scalar("c", VEMO_TYPE_SIGNED_CHAR, Bounds(-5, 5).Invalid(0x80));
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 4u);
     bool stored = version() >= 3;
     EXPECT_EQ(nodes[1].invalidSet, stored ? 1 : 0);
@@ -161,7 +162,7 @@ TEST_P(DecoderTest, FloatRanges) {
         SCOPED_TRACE(int(c.flags));
         TypeDefinition def(version());
         def.Scalar("f", VEMO_TYPE_FLOAT, Bounds(c.minimum, c.maximum, c.flags));
-        std::vector<NodeView> nodes = Decode(def);
+        std::vector<DetailedNode> nodes = Decode(def);
         ASSERT_EQ(nodes.size(), 1u);
         EXPECT_EQ(nodes[0].type, VEMO_TYPE_FLOAT);
         EXPECT_EQ(nodes[0].size, 4);
@@ -177,7 +178,7 @@ TEST_P(DecoderTest, BitfieldRangesFollowWidthAndSign) {
         .Bitfield("s3", true, 3, 3, TypeLimits())
         .Bitfield("s1", true, 6, 1, TypeLimits())
         .Bitfield("r", true, 0, 4, Bounds(-2, 6));
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 5u);
     EXPECT_EQ(nodes[1].minimum, 0);
     EXPECT_EQ(nodes[1].maximum, 7);
@@ -201,7 +202,7 @@ TEST_P(DecoderTest, EnumerationReferenceAndUnion) {
         .Enum("e", 0x11, 0x2233, Bounds(-3, 0, 0x10))
         .Reference("r", 4, 0x0102, 6)
         .Scalar("x", VEMO_TYPE_UNSIGNED_LONG, TypeLimits());
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[0].type, VEMO_TYPE_UNION);
     EXPECT_EQ(nodes[0].count, 3);
@@ -215,7 +216,7 @@ TEST_P(DecoderTest, EnumerationReferenceAndUnion) {
     EXPECT_EQ(nodes[2].refScope, 4);
     EXPECT_EQ(nodes[2].refNvtIndex, 0x0102);
     EXPECT_EQ(nodes[2].size, 6);
-    for (const NodeView& member : nodes) EXPECT_EQ(member.offset, 0);
+    for (const DetailedNode& member : nodes) EXPECT_EQ(member.offset, 0);
 }
 
 TEST_P(DecoderTest, ArraysAndNestedStructures) {
@@ -229,7 +230,7 @@ TEST_P(DecoderTest, ArraysAndNestedStructures) {
         .Array("grid", 2)
         .Array("", 2)
         .Scalar("", VEMO_TYPE_SIGNED_CHAR, TypeLimits());
-    std::vector<NodeView> nodes = Decode(def);
+    std::vector<DetailedNode> nodes = Decode(def);
     ASSERT_EQ(nodes.size(), 8u);
     EXPECT_EQ(nodes[0].size, 1 + 6 + 4);
     EXPECT_EQ(nodes[2].type, VEMO_TYPE_ARRAY);
@@ -251,7 +252,7 @@ TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
     def.Struct("s", 2)
         .Scalar("a", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
         .Scalar("d", VEMO_TYPE_DOUBLE_FLOAT, Bounds(-2.0, 1e300), NodeInfo{5, 6});
-    std::vector<NodeView> hidden = Decode(def);
+    std::vector<DetailedNode> hidden = Decode(def);
     ASSERT_EQ(hidden.size(), 4u);
     EXPECT_EQ(hidden[0].size, 9);
     EXPECT_EQ(hidden[2].type, VEMO_TYPE_ARRAY);
@@ -263,7 +264,7 @@ TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
     EXPECT_EQ(hidden[3].maximum, 255);
     EXPECT_EQ(hidden[3].infoByte1, 0);
 
-    std::vector<NodeView> shown = Decode(def, true);
+    std::vector<DetailedNode> shown = Decode(def, true);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].type, VEMO_TYPE_DOUBLE_FLOAT);
     EXPECT_EQ(shown[2].size, 8);
@@ -274,7 +275,7 @@ TEST_P(DecoderTest, DoubleMemberWithAndWithoutAwareness) {
 TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
     TypeDefinition root(version());
     root.Scalar("dbl", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits(), NodeInfo{3, 0x040506});
-    std::vector<NodeView> hidden = Decode(root);
+    std::vector<DetailedNode> hidden = Decode(root);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[0].type, VEMO_TYPE_STRUCT);
     EXPECT_EQ(hidden[0].name, "SNVTdbl");
@@ -288,7 +289,7 @@ TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
     EXPECT_EQ(hidden[1].infoValue1, 0u);
     EXPECT_EQ(hidden[2].name, "data[7]");
 
-    std::vector<NodeView> shown = Decode(root, true);
+    std::vector<DetailedNode> shown = Decode(root, true);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].type, VEMO_TYPE_DOUBLE_FLOAT);
     EXPECT_EQ(shown[0].floatMinimum, -DBL_MAX);
@@ -297,7 +298,7 @@ TEST_P(DecoderTest, DoubleRootAndElementWithoutAwareness) {
     // The element of an array becomes a structure too: an array cannot hold a bare array.
     TypeDefinition element(version());
     element.Struct("s", 1).Array("pair", 2).Scalar("", VEMO_TYPE_DOUBLE_FLOAT, TypeLimits());
-    std::vector<NodeView> nodes = Decode(element);
+    std::vector<DetailedNode> nodes = Decode(element);
     ASSERT_EQ(nodes.size(), 5u);
     EXPECT_EQ(nodes[1].size, 16);
     EXPECT_EQ(nodes[2].type, VEMO_TYPE_STRUCT);
@@ -310,7 +311,7 @@ TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
         .Scalar("q", VEMO_TYPE_UNSIGNED_QUAD,
                 Bounds(10, 4000000000.0, 0x07).Factors(5, 6, 7).Invalid(0xFFFFFFFF))
         .Scalar("t", VEMO_TYPE_UNSIGNED_CHAR, Bounds(3, 4));
-    std::vector<NodeView> hidden = Decode(def);
+    std::vector<DetailedNode> hidden = Decode(def);
     ASSERT_EQ(hidden.size(), 3u);
     EXPECT_EQ(hidden[1].type, VEMO_TYPE_SIGNED_QUAD);
     EXPECT_EQ(hidden[1].minimum, INT32_MIN);
@@ -321,7 +322,7 @@ TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
     EXPECT_EQ(hidden[1].invalidSet, 0);
     EXPECT_EQ(hidden[2].minimum, 3);  // the dropped range part was read in full
 
-    std::vector<NodeView> shown = Decode(def, true);
+    std::vector<DetailedNode> shown = Decode(def, true);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].type, VEMO_TYPE_UNSIGNED_QUAD);
     EXPECT_EQ(shown[1].minimum, 10);
@@ -332,7 +333,7 @@ TEST_P(DecoderTest, UnsignedQuadWithAndWithoutAwareness) {
 
     TypeDefinition limits(version());
     limits.Scalar("q", VEMO_TYPE_UNSIGNED_QUAD, TypeLimits());
-    std::vector<NodeView> full = Decode(limits, true);
+    std::vector<DetailedNode> full = Decode(limits, true);
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].minimum, 0);
     EXPECT_EQ(static_cast<uint32_t>(full[0].maximum), 0xFFFFFFFFu);

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/file_registry.h"
+#include "testing/open_file.h"
 #include "tests/types/type_file_fixture.h"
 #include "types/type_tree.h"
 
 namespace {
 
-using type_tests::OpenTypeFile;
+using vemo_testing::OpenedFile;
 using vemo_writer::Bounds;
 using vemo_writer::Bytes;
 using vemo_writer::CptValueBlock;
@@ -99,9 +100,9 @@ TEST_P(BadInputTest, OffsetsAnywhereInOrPastTheFile) {
         SCOPED_TRACE(place);
         TypeFileWriter writer(RichFile(version()));
         for (size_t table = 0; table < 7; ++table) writer.PatchTableEntry(table, 1, place);
-        OpenTypeFile file(writer.Build());
-        ASSERT_EQ(file.openStatus(), VEMO_OK);
-        QueryEverything(file.handle());
+        OpenedFile file;
+        ASSERT_EQ(file.Open(VEMO_FILE_TYPE, writer.Build()), VEMO_OK);
+        QueryEverything(file.Handle());
     }
 }
 
@@ -109,21 +110,21 @@ TEST_P(BadInputTest, OffsetPastTheEndFailsWithoutSpoilingTheFile) {
     TypeFileWriter writer(RichFile(version()));
     writer.PatchTableEntry(0, 1, 0x00FFFFFF);
     writer.PatchTableEntry(2, 1, 0x00FFFFFF);
-    OpenTypeFile file(writer.Build());
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(VEMO_FILE_TYPE, writer.Build()), VEMO_OK);
     TypeTreeHandle tree = nullptr;
-    EXPECT_EQ(VemoGetNVT(file.handle(), 1, &tree), VEMO_ERR_SYSTEM);
-    EXPECT_EQ(VemoGetCPT(file.handle(), 1, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 1, &tree), VEMO_ERR_SYSTEM);
+    EXPECT_EQ(VemoGetCPT(file.Handle(), 1, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_SYSTEM);
     EXPECT_EQ(tree, nullptr);
     // Records of format version 2 carry no obsolete flag: the file is not read for it.
     uint8_t obsolete = 9;
-    EXPECT_EQ(VemoGetNVTObsolete(file.handle(), 1, &obsolete),
+    EXPECT_EQ(VemoGetNVTObsolete(file.Handle(), 1, &obsolete),
               version() == 2 ? VEMO_OK : VEMO_ERR_SYSTEM);
     if (version() == 2) {
         EXPECT_EQ(obsolete, 0);
     }
-    ASSERT_EQ(VemoGetNVT(file.handle(), 2, &tree), VEMO_OK);
+    ASSERT_EQ(VemoGetNVT(file.Handle(), 2, &tree), VEMO_OK);
     EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
 }
 
@@ -140,13 +141,13 @@ TEST_P(BadInputTest, TruncatedRecordsEndInAReadStatus) {
     for (size_t cut = record; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         Bytes bytes(whole.begin(), whole.begin() + cut);
-        OpenTypeFile file(bytes, /*verifyCrc=*/false);
-        ASSERT_EQ(file.openStatus(), VEMO_OK);
+        OpenedFile file;
+        ASSERT_EQ(file.Open(VEMO_FILE_TYPE, bytes, /*verifyCrc=*/false), VEMO_OK);
         TypeTreeHandle tree = nullptr;
         uint8_t* v[3] = {};
         uint16_t size = 0;
         VemoStatus status =
-            VemoGetCPT(file.handle(), 1, &tree, nullptr, &v[0], &v[1], &v[2], &size);
+            VemoGetCPT(file.Handle(), 1, &tree, nullptr, &v[0], &v[1], &v[2], &size);
         EXPECT_EQ(status, VEMO_ERR_SYSTEM);
         // A cut inside the definition leaves no tree; a cut inside the value block leaves the
         // tree and the arrays read so far with the caller, and allocates no array the file
@@ -183,10 +184,10 @@ TEST_P(BadInputTest, BadCodesAndEnormousCounts) {
     cases.back().def.Struct("s", 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OpenTypeFile file(type_tests::OneNvt(version(), c.def.Data()));
-        ASSERT_EQ(file.openStatus(), VEMO_OK);
+        OpenedFile file;
+        ASSERT_EQ(file.Open(type_tests::OneNvt(version(), c.def.Data())), VEMO_OK);
         TypeTreeHandle tree = nullptr;
-        EXPECT_NE(VemoGetNVT(file.handle(), 1, &tree), VEMO_OK);
+        EXPECT_NE(VemoGetNVT(file.Handle(), 1, &tree), VEMO_OK);
         EXPECT_EQ(tree, nullptr);
         EXPECT_EQ(TypeTreeRegistryHead(), nullptr);
     }
@@ -196,10 +197,10 @@ TEST(BadInputDepth, DeeplyNestedDefinitionIsHandled) {
     TypeDefinition def(5);
     for (int i = 0; i < 20000; ++i) def.Struct("s", 1);
     def.Scalar("leaf", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
-    OpenTypeFile file(type_tests::OneNvt(5, def.Data()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(type_tests::OneNvt(5, def.Data())), VEMO_OK);
     TypeTreeHandle tree = nullptr;
-    if (VemoGetNVT(file.handle(), 1, &tree) == VEMO_OK) {
+    if (VemoGetNVT(file.Handle(), 1, &tree) == VEMO_OK) {
         EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
     }
     EXPECT_EQ(TypeTreeRegistryHead(), nullptr);
@@ -217,9 +218,9 @@ TEST_P(BadInputTest, EnumerationSetMemberLimit) {
     StoredEnumSet huge("huge", "h", {{1, "a"}});
     huge.declaredCount = 0xFFFF;
     content.enumSets.push_back(huge);
-    OpenTypeFile file(content);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(content), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     uint16_t count = 0;
     // More than a selection holds: refused as damaged, nothing selected.
     EXPECT_EQ(VemoSelectEnumSet(h, 1, nullptr, nullptr, nullptr, nullptr), VEMO_ERR_INTERNAL);
@@ -243,19 +244,21 @@ TEST_P(BadInputTest, DamagedEnumerationSetRecords) {
     uint32_t record = writer.Layout().enumSetRecords[0];
     for (size_t cut = record; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
-        OpenTypeFile file(Bytes(whole.begin(), whole.begin() + cut), /*verifyCrc=*/false);
-        ASSERT_EQ(file.openStatus(), VEMO_OK);
-        EXPECT_EQ(VemoSelectEnumSet(file.handle(), 1, nullptr, nullptr, nullptr, nullptr),
+        OpenedFile file;
+        ASSERT_EQ(file.Open(VEMO_FILE_TYPE, Bytes(whole.begin(), whole.begin() + cut),
+                            /*verifyCrc=*/false),
+                  VEMO_OK);
+        EXPECT_EQ(VemoSelectEnumSet(file.Handle(), 1, nullptr, nullptr, nullptr, nullptr),
                   VEMO_ERR_SYSTEM);
-        EXPECT_EQ(VemoGetEnumMemberCount(file.handle(), nullptr), VEMO_ERR_SEQUENCE);
+        EXPECT_EQ(VemoGetEnumMemberCount(file.Handle(), nullptr), VEMO_ERR_SEQUENCE);
     }
     // A member name offset past the end of the file.
     size_t firstMember = record + 4 + 2 + 2 + 2;
     whole[firstMember + 1] = 0xFF;
     whole[firstMember + 2] = 0xFF;
-    OpenTypeFile file(whole, /*verifyCrc=*/false);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    EXPECT_EQ(VemoSelectEnumSet(file.handle(), 1, nullptr, nullptr, nullptr, nullptr),
+    OpenedFile file;
+    ASSERT_EQ(file.Open(VEMO_FILE_TYPE, whole, /*verifyCrc=*/false), VEMO_OK);
+    EXPECT_EQ(VemoSelectEnumSet(file.Handle(), 1, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_SYSTEM);
 }
 
@@ -268,12 +271,12 @@ TEST_P(BadInputTest, UnsortedNameIndexEndsTheSearchEarly) {
         content.nvts.push_back(StoredTypeRecord(def.Data()));
     }
     content.unsortedNameIndex = true;  // c, b, a
-    OpenTypeFile file(content);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(content), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint16_t entry = 0;
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTa", &entry, &tree), VEMO_ERR_NOT_FOUND);
-    ASSERT_EQ(VemoGetNVTByName(file.handle(), "SNVTc", &entry, &tree), VEMO_OK);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTa", &entry, &tree), VEMO_ERR_NOT_FOUND);
+    ASSERT_EQ(VemoGetNVTByName(file.Handle(), "SNVTc", &entry, &tree), VEMO_OK);
     EXPECT_EQ(entry, 3);
     VemoFreeTypeTree(tree);
 }
@@ -295,9 +298,9 @@ TEST_P(BadInputTest, CountsThatDoNotFitTheFileRefuseToOpen) {
         SCOPED_TRACE(c.count);
         TypeFileWriter writer(RichFile(version()));
         writer.PatchCount(c.count, c.value);
-        OpenTypeFile file(writer.Build());
-        EXPECT_EQ(file.openStatus(), c.status);
-        EXPECT_EQ(file.handle(), nullptr);
+        OpenedFile file;
+        EXPECT_EQ(file.Open(VEMO_FILE_TYPE, writer.Build()), c.status);
+        EXPECT_EQ(file.Handle(), nullptr);
         EXPECT_EQ(FileRegistryHead(), before);
     }
 }
@@ -311,12 +314,12 @@ TEST(BadInputValues, ValueArraysBeyondTheFileAreNotAllocated) {
     TypeFileContent content;
     content.formatVersion = 5;
     content.cpts.push_back(StoredTypeRecord(root.Data(), {0x0B}));
-    OpenTypeFile file(content);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(content), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint8_t* v[4] = {};
     uint16_t size = 0;
-    EXPECT_EQ(VemoGetCPTEx(file.handle(), 1, &tree, nullptr, &v[0], &v[1], &v[2], &v[3], &size),
+    EXPECT_EQ(VemoGetCPTEx(file.Handle(), 1, &tree, nullptr, &v[0], &v[1], &v[2], &v[3], &size),
               VEMO_ERR_SYSTEM);
     EXPECT_EQ(size, 60000);
     for (uint8_t* array : v) EXPECT_EQ(array, nullptr);

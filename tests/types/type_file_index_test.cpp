@@ -5,11 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "testing/open_file.h"
 #include "tests/types/type_file_fixture.h"
 
 namespace {
 
-using type_tests::OpenTypeFile;
+using vemo_testing::OpenedFile;
 using vemo_writer::StoredTypeRecord;
 using vemo_writer::TypeDefinition;
 using vemo_writer::TypeFileContent;
@@ -47,12 +48,12 @@ class IndexTest : public ::testing::TestWithParam<uint8_t> {
 INSTANTIATE_TEST_SUITE_P(FormatVersions, IndexTest, ::testing::Values(2, 3, 4, 5));
 
 TEST_P(IndexTest, InfoWordsAndCounts) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     uint16_t w[14] = {};
     uint16_t nvts = 0, cpts = 0, sets = 0;
     ASSERT_EQ(
-        VemoGetTypeFileInfo(file.handle(), &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7],
+        VemoGetTypeFileInfo(file.Handle(), &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7],
                             &w[8], &w[9], &w[10], &w[11], &w[12], &w[13], &nvts, &cpts, &sets),
         VEMO_OK);
     for (uint16_t i = 0; i < 7; ++i) {
@@ -62,7 +63,7 @@ TEST_P(IndexTest, InfoWordsAndCounts) {
     EXPECT_EQ(nvts, 5);
     EXPECT_EQ(cpts, 5);
     EXPECT_EQ(sets, 2);
-    EXPECT_EQ(VemoGetTypeFileInfo(file.handle(), nullptr, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(VemoGetTypeFileInfo(file.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_OK);
@@ -73,9 +74,9 @@ TEST_P(IndexTest, InfoWordsAndCounts) {
 }
 
 TEST_P(IndexTest, ValidateEntries) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     for (int enabled = 0; enabled < 2; ++enabled) {
         EXPECT_EQ(VemoValidateNVT(h, 0), VEMO_ERR_PARAMETER);
         EXPECT_EQ(VemoValidateNVT(h, 1), VEMO_OK);
@@ -93,23 +94,23 @@ TEST_P(IndexTest, ValidateEntries) {
 }
 
 TEST_P(IndexTest, FindEmptyEntries) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     uint16_t index = 99;
-    EXPECT_EQ(VemoFindEmptyNVT(file.handle(), &index), VEMO_OK);
+    EXPECT_EQ(VemoFindEmptyNVT(file.Handle(), &index), VEMO_OK);
     EXPECT_EQ(index, 3);
-    EXPECT_EQ(VemoFindEmptyCPT(file.handle(), &index), VEMO_OK);
+    EXPECT_EQ(VemoFindEmptyCPT(file.Handle(), &index), VEMO_OK);
     EXPECT_EQ(index, 6);
-    EXPECT_EQ(VemoFindEmptyCPT(file.handle(), nullptr), VEMO_OK);
+    EXPECT_EQ(VemoFindEmptyCPT(file.Handle(), nullptr), VEMO_OK);
     index = 99;
     EXPECT_EQ(VemoFindEmptyNVT(nullptr, &index), VEMO_ERR_HANDLE);
     EXPECT_EQ(index, 0);
 
     TypeFileContent none;
     none.formatVersion = version();
-    OpenTypeFile empty(none);
-    ASSERT_EQ(empty.openStatus(), VEMO_OK);
-    EXPECT_EQ(VemoFindEmptyNVT(empty.handle(), &index), VEMO_OK);
+    OpenedFile empty;
+    ASSERT_EQ(empty.Open(none), VEMO_OK);
+    EXPECT_EQ(VemoFindEmptyNVT(empty.Handle(), &index), VEMO_OK);
     EXPECT_EQ(index, 1);
 }
 
@@ -117,17 +118,17 @@ TEST(IndexFull, NoFreeNumberAfter65535Entries) {
     TypeFileContent content;
     content.formatVersion = 4;
     content.nvts.assign(0xFFFF, ByteRecord(4, "x"));
-    OpenTypeFile file(content);
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(content), VEMO_OK);
     uint16_t index = 9;
-    EXPECT_EQ(VemoFindEmptyNVT(file.handle(), &index), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoFindEmptyNVT(file.Handle(), &index), VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(index, 0);
 }
 
 TEST_P(IndexTest, ObsoleteFlags) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
-    FileInfoHandle h = file.handle();
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
+    FileInfoHandle h = file.Handle();
     uint8_t flag = 9;
     EXPECT_EQ(VemoGetNVTObsolete(h, 1, &flag), VEMO_OK);
     EXPECT_EQ(flag, 0);
@@ -145,8 +146,8 @@ TEST_P(IndexTest, ObsoleteFlags) {
 }
 
 TEST_P(IndexTest, AwarenessAndSupportedNvtCodes) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     auto sequence = [](FileInfoHandle handle) {
         std::string codes;
         int32_t code = 0;
@@ -157,19 +158,19 @@ TEST_P(IndexTest, AwarenessAndSupportedNvtCodes) {
         return codes;
     };
     EXPECT_EQ(sequence(nullptr), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 0 ");
-    EXPECT_EQ(sequence(file.handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 0 ");
-    EXPECT_EQ(VemoExtendedDataTypeAware(file.handle(), VEMO_TYPE_REFERENCE), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(sequence(file.handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 0 ");
-    ASSERT_EQ(VemoExtendedDataTypeAware(file.handle(), VEMO_TYPE_DOUBLE_FLOAT), VEMO_OK);
+    EXPECT_EQ(sequence(file.Handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 0 ");
+    EXPECT_EQ(VemoExtendedDataTypeAware(file.Handle(), VEMO_TYPE_REFERENCE), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(sequence(file.Handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 0 ");
+    ASSERT_EQ(VemoExtendedDataTypeAware(file.Handle(), VEMO_TYPE_DOUBLE_FLOAT), VEMO_OK);
     int32_t code = 14;
-    EXPECT_EQ(VemoGetNextSupportedNVTType(file.handle(), &code), VEMO_OK);
+    EXPECT_EQ(VemoGetNextSupportedNVTType(file.Handle(), &code), VEMO_OK);
     EXPECT_EQ(code, 16);
-    EXPECT_EQ(VemoGetNextSupportedNVTType(file.handle(), &code), VEMO_OK);
+    EXPECT_EQ(VemoGetNextSupportedNVTType(file.Handle(), &code), VEMO_OK);
     EXPECT_EQ(code, 0);
-    ASSERT_EQ(VemoExtendedDataTypeAware(file.handle(), VEMO_TYPE_UNSIGNED_QUAD), VEMO_OK);
-    EXPECT_EQ(sequence(file.handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 0 ");
+    ASSERT_EQ(VemoExtendedDataTypeAware(file.Handle(), VEMO_TYPE_UNSIGNED_QUAD), VEMO_OK);
+    EXPECT_EQ(sequence(file.Handle()), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 0 ");
 
-    for (FileInfoHandle handle : {static_cast<FileInfoHandle>(nullptr), file.handle()}) {
+    for (FileInfoHandle handle : {static_cast<FileInfoHandle>(nullptr), file.Handle()}) {
         code = 20;
         EXPECT_EQ(VemoGetNextSupportedNVTType(handle, &code), VEMO_ERR_PARAMETER);
         EXPECT_EQ(code, 20);

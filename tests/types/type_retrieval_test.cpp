@@ -2,14 +2,15 @@
 // the CPT value block.
 #include <gtest/gtest.h>
 
+#include "testing/open_file.h"
 #include "tests/types/type_file_fixture.h"
 
 namespace {
 
 using type_tests::FetchNvt;
-using type_tests::NodeView;
-using type_tests::OpenTypeFile;
-using type_tests::WalkTree;
+using vemo_testing::DetailedNode;
+using vemo_testing::OpenedFile;
+using vemo_testing::WalkTreeWithDetails;
 using vemo_writer::Bytes;
 using vemo_writer::CptValueBlock;
 using vemo_writer::StoredTypeRecord;
@@ -64,10 +65,10 @@ class RetrievalTest : public ::testing::TestWithParam<uint8_t> {
 INSTANTIATE_TEST_SUITE_P(FormatVersions, RetrievalTest, ::testing::Values(2, 3, 4, 5));
 
 TEST_P(RetrievalTest, NvtByEntryNumber) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     VemoStatus status = VEMO_ERR_INTERNAL;
-    std::vector<NodeView> pair = FetchNvt(file.handle(), 2, &status);
+    std::vector<DetailedNode> pair = FetchNvt(file.Handle(), 2, &status);
     EXPECT_EQ(status, VEMO_OK);
     ASSERT_EQ(pair.size(), 3u);
     EXPECT_EQ(pair[0].name, "SNVTpair");
@@ -75,19 +76,19 @@ TEST_P(RetrievalTest, NvtByEntryNumber) {
     EXPECT_EQ(pair[2].offset, 1);
 
     TypeTreeHandle tree = nullptr;
-    EXPECT_EQ(VemoGetNVT(file.handle(), 0, &tree), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetNVT(file.handle(), 1, nullptr), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetNVT(file.handle(), 5, &tree), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetNVT(file.handle(), 0x10001, &tree), VEMO_OK);  // low 16 bits: entry 1
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 0, &tree), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 1, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 5, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 0x10001, &tree), VEMO_OK);  // low 16 bits: entry 1
     EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);
     EXPECT_EQ(VemoGetNVT(nullptr, 1, &tree), VEMO_ERR_HANDLE);
 }
 
 TEST_P(RetrievalTest, EmptyEntriesGivePlaceholdersUntilEnabled) {
-    OpenTypeFile file(Fixture(version(), /*userSet=*/true));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version(), /*userSet=*/true)), VEMO_OK);
     VemoStatus status = VEMO_ERR_INTERNAL;
-    std::vector<NodeView> nodes = FetchNvt(file.handle(), 3, &status);
+    std::vector<DetailedNode> nodes = FetchNvt(file.Handle(), 3, &status);
     EXPECT_EQ(status, VEMO_OK);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].name, "UNVTempty3~");
@@ -102,7 +103,7 @@ TEST_P(RetrievalTest, EmptyEntriesGivePlaceholdersUntilEnabled) {
     uint8_t* stale = reinterpret_cast<uint8_t*>(&flag);
     uint8_t* values[4] = {stale, stale, nullptr, stale};
     uint16_t size = 0;
-    ASSERT_EQ(VemoGetCPTEx(file.handle(), 3, &tree, &flag, &values[0], &values[1], &values[2],
+    ASSERT_EQ(VemoGetCPTEx(file.Handle(), 3, &tree, &flag, &values[0], &values[1], &values[2],
                            &values[3], &size),
               VEMO_OK);
     EXPECT_EQ(flag, 0u);
@@ -112,60 +113,60 @@ TEST_P(RetrievalTest, EmptyEntriesGivePlaceholdersUntilEnabled) {
     EXPECT_EQ(values[2][0], 0);
     EXPECT_EQ(values[3], nullptr);
     EXPECT_EQ(size, 1);
-    std::vector<NodeView> cpt = WalkTree(tree);
+    std::vector<DetailedNode> cpt = WalkTreeWithDetails(tree);
     ASSERT_EQ(cpt.size(), 1u);
     EXPECT_EQ(cpt[0].name, "UCPTempty3~");
     VemoFreeTypeTree(tree);
     VemoFreeByteArray(values[2]);
     // A value nobody asked for is not handed out (the leak check sees it otherwise).
     tree = nullptr;
-    ASSERT_EQ(VemoGetCPT(file.handle(), 3, &tree, &flag, nullptr, nullptr, nullptr, &size),
+    ASSERT_EQ(VemoGetCPT(file.Handle(), 3, &tree, &flag, nullptr, nullptr, nullptr, &size),
               VEMO_OK);
     EXPECT_EQ(size, 1);
     VemoFreeTypeTree(tree);
 
     // A user set's names start with "U".
     tree = nullptr;
-    ASSERT_EQ(VemoGetNVTByName(file.handle(), "UNVTpair", nullptr, &tree), VEMO_OK);
+    ASSERT_EQ(VemoGetNVTByName(file.Handle(), "UNVTpair", nullptr, &tree), VEMO_OK);
     VemoFreeTypeTree(tree);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTpair", nullptr, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTpair", nullptr, &tree), VEMO_ERR_NOT_FOUND);
 
-    ASSERT_EQ(VemoEnableEmptyEntries(file.handle()), VEMO_OK);
+    ASSERT_EQ(VemoEnableEmptyEntries(file.Handle()), VEMO_OK);
     tree = nullptr;
-    EXPECT_EQ(VemoGetNVT(file.handle(), 3, &tree), VEMO_ERR_EMPTY_RECORD);
-    EXPECT_EQ(VemoGetCPT(file.handle(), 3, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetNVT(file.Handle(), 3, &tree), VEMO_ERR_EMPTY_RECORD);
+    EXPECT_EQ(VemoGetCPT(file.Handle(), 3, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_EMPTY_RECORD);
     EXPECT_EQ(tree, nullptr);
 }
 
 TEST_P(RetrievalTest, NvtByName) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint16_t entry = 0;
-    ASSERT_EQ(VemoGetNVTByName(file.handle(), "SNVTpair", &entry, &tree), VEMO_OK);
+    ASSERT_EQ(VemoGetNVTByName(file.Handle(), "SNVTpair", &entry, &tree), VEMO_OK);
     EXPECT_EQ(entry, 2);
-    std::vector<NodeView> nodes = WalkTree(tree);
+    std::vector<DetailedNode> nodes = WalkTreeWithDetails(tree);
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0].name, "SNVTpair");
     VemoFreeTypeTree(tree);
 
     // Letters 2 to 4 are not compared; the entry number is the record's own.
     tree = nullptr;
-    ASSERT_EQ(VemoGetNVTByName(file.handle(), "Sxyztemp", &entry, &tree), VEMO_OK);
+    ASSERT_EQ(VemoGetNVTByName(file.Handle(), "Sxyztemp", &entry, &tree), VEMO_OK);
     EXPECT_EQ(entry, 0x0101);
     VemoFreeTypeTree(tree);
 
     tree = nullptr;
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVT", &entry, &tree), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), nullptr, &entry, &tree), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTpair", &entry, nullptr), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "UNVTpair", &entry, &tree), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTPair", &entry, &tree), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTpai", &entry, &tree), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetNVTByName(file.handle(), "SNVTzzz", &entry, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVT", &entry, &tree), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), nullptr, &entry, &tree), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTpair", &entry, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "UNVTpair", &entry, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTPair", &entry, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTpai", &entry, &tree), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetNVTByName(file.Handle(), "SNVTzzz", &entry, &tree), VEMO_ERR_NOT_FOUND);
     // An entry left out of the name index is found by number only.
-    VemoStatus abc = VemoGetNVTByName(file.handle(), "SNVTabc", &entry, &tree);
+    VemoStatus abc = VemoGetNVTByName(file.Handle(), "SNVTabc", &entry, &tree);
     EXPECT_EQ(abc, version() >= 4 ? VEMO_ERR_NOT_FOUND : VEMO_OK);
     if (abc == VEMO_OK) {
         EXPECT_EQ(entry, 4);
@@ -174,14 +175,14 @@ TEST_P(RetrievalTest, NvtByName) {
 }
 
 TEST_P(RetrievalTest, CptValueBlock) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint32_t flag = 0;
     uint8_t* v[4] = {};
     uint16_t size = 0;
     // Flags 0x83: cpFlag 1, arrays 1, 2 and 3; no fourth.
-    ASSERT_EQ(VemoGetCPTEx(file.handle(), 1, &tree, &flag, &v[0], &v[1], &v[2], &v[3], &size),
+    ASSERT_EQ(VemoGetCPTEx(file.Handle(), 1, &tree, &flag, &v[0], &v[1], &v[2], &v[3], &size),
               VEMO_OK);
     EXPECT_EQ(flag, 1u);
     EXPECT_EQ(size, 3);
@@ -190,7 +191,7 @@ TEST_P(RetrievalTest, CptValueBlock) {
     EXPECT_EQ(Bytes(v[1], v[1] + 3), (Bytes{4, 5, 6}));
     EXPECT_EQ(Bytes(v[2], v[2] + 3), (Bytes{7, 8, 9}));
     EXPECT_EQ(v[3], nullptr);
-    std::vector<NodeView> nodes = WalkTree(tree);
+    std::vector<DetailedNode> nodes = WalkTreeWithDetails(tree);
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0].name, "SCPTcfg");
     VemoFreeTypeTree(tree);
@@ -200,7 +201,7 @@ TEST_P(RetrievalTest, CptValueBlock) {
     uint8_t* fourth = nullptr;
     tree = nullptr;
     ASSERT_EQ(
-        VemoGetCPTEx(file.handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, &fourth, &size),
+        VemoGetCPTEx(file.Handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, &fourth, &size),
         VEMO_OK);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(Bytes(fourth, fourth + 3), (Bytes{10, 11, 12}));
@@ -210,7 +211,7 @@ TEST_P(RetrievalTest, CptValueBlock) {
     // The plain form never delivers the fourth; flags 0 has only the third array.
     uint8_t* third = nullptr;
     tree = nullptr;
-    ASSERT_EQ(VemoGetCPT(file.handle(), 4, &tree, &flag, &v[0], nullptr, &third, &size), VEMO_OK);
+    ASSERT_EQ(VemoGetCPT(file.Handle(), 4, &tree, &flag, &v[0], nullptr, &third, &size), VEMO_OK);
     EXPECT_EQ(flag, 0u);
     EXPECT_EQ(v[0], nullptr);
     EXPECT_EQ(size, 1);
@@ -221,29 +222,29 @@ TEST_P(RetrievalTest, CptValueBlock) {
 
     // No outputs but the tree: nothing after the definition is read.
     tree = nullptr;
-    ASSERT_EQ(VemoGetCPT(file.handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(VemoGetCPT(file.Handle(), 2, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_OK);
     VemoFreeTypeTree(tree);
 
     tree = nullptr;
-    EXPECT_EQ(VemoGetCPT(file.handle(), 1, &tree, nullptr, &v[0], nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetCPT(file.Handle(), 1, &tree, nullptr, &v[0], nullptr, nullptr, nullptr),
               VEMO_ERR_PARAMETER);
     EXPECT_EQ(tree, nullptr);
-    EXPECT_EQ(VemoGetCPT(file.handle(), 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetCPT(file.Handle(), 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetCPT(file.handle(), 5, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(VemoGetCPT(file.Handle(), 5, &tree, nullptr, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(VemoFreeByteArray(nullptr), VEMO_OK);
 }
 
 TEST_P(RetrievalTest, CptByName) {
-    OpenTypeFile file(Fixture(version()));
-    ASSERT_EQ(file.openStatus(), VEMO_OK);
+    OpenedFile file;
+    ASSERT_EQ(file.Open(Fixture(version())), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     uint16_t entry = 0;
     uint16_t size = 0;
     uint8_t* v[4] = {};
-    ASSERT_EQ(VemoGetCPTByNameEx(file.handle(), "SCPTmode", &entry, &tree, nullptr, &v[0], &v[1],
+    ASSERT_EQ(VemoGetCPTByNameEx(file.Handle(), "SCPTmode", &entry, &tree, nullptr, &v[0], &v[1],
                                  &v[2], &v[3], &size),
               VEMO_OK);
     EXPECT_EQ(entry, 2);
@@ -253,7 +254,7 @@ TEST_P(RetrievalTest, CptByName) {
 
     tree = nullptr;
     uint8_t* first = nullptr;
-    ASSERT_EQ(VemoGetCPTByName(file.handle(), "SCPTcfg", &entry, &tree, nullptr, &first, nullptr,
+    ASSERT_EQ(VemoGetCPTByName(file.Handle(), "SCPTcfg", &entry, &tree, nullptr, &first, nullptr,
                                nullptr, &size),
               VEMO_OK);
     EXPECT_EQ(entry, 1);
@@ -262,13 +263,13 @@ TEST_P(RetrievalTest, CptByName) {
     VemoFreeTypeTree(tree);
 
     tree = nullptr;
-    EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPTcfg", &entry, &tree, nullptr, &first, nullptr,
+    EXPECT_EQ(VemoGetCPTByName(file.Handle(), "SCPTcfg", &entry, &tree, nullptr, &first, nullptr,
                                nullptr, nullptr),
               VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPTnone", &entry, &tree, nullptr, nullptr, nullptr,
+    EXPECT_EQ(VemoGetCPTByName(file.Handle(), "SCPTnone", &entry, &tree, nullptr, nullptr, nullptr,
                                nullptr, nullptr),
               VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetCPTByName(file.handle(), "SCPT", &entry, &tree, nullptr, nullptr, nullptr,
+    EXPECT_EQ(VemoGetCPTByName(file.Handle(), "SCPT", &entry, &tree, nullptr, nullptr, nullptr,
                                nullptr, nullptr),
               VEMO_ERR_PARAMETER);
     EXPECT_EQ(tree, nullptr);

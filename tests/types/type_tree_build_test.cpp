@@ -18,11 +18,11 @@ TEST(TreeConstruction, StructureOfTwoMembersCompletesWithItsLayout) {
     EXPECT_EQ(t.Node(kSLong, "m2"), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoSetScalarDetails(t.handle, -5, 5, 1, 0, 0), VEMO_OK);
 
-    EXPECT_EQ(Walk(t.handle, true), (std::vector<Visit>{
-                                        {kStruct, 0, 3, "s"},
-                                        {kUChar, 0, 1, "m1"},
-                                        {kSLong, 1, 2, "m2"},
-                                    }));
+    EXPECT_EQ(WalkTree(t.handle, true), (std::vector<WalkedNode>{
+                                            {kStruct, 0, 3, "s"},
+                                            {kUChar, 0, 1, "m1"},
+                                            {kSLong, 1, 2, "m2"},
+                                        }));
     // The tree is complete: it takes no more nodes and no more details.
     EXPECT_EQ(t.Node(kUChar), VEMO_ERR_SEQUENCE);
     EXPECT_EQ(VemoSetScalarDetails(t.handle, 0, 0, 1, 0, 0), VEMO_ERR_SEQUENCE);
@@ -54,20 +54,20 @@ TEST(TreeConstruction, UnionArrayAndReferenceSizes) {
     u.Struct("u", 2, VEMO_TYPE_UNION);
     EXPECT_EQ(u.Scalar(VEMO_TYPE_SIGNED_CHAR, "c"), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(u.Scalar(kULong, "l"), VEMO_OK);
-    EXPECT_EQ(Walk(u.handle, true), (std::vector<Visit>{{VEMO_TYPE_UNION, 0, 2, "u"},
-                                                        {VEMO_TYPE_SIGNED_CHAR, 0, 1, "c"},
-                                                        {kULong, 0, 2, "l"}}));
+    EXPECT_EQ(WalkTree(u.handle, true), (std::vector<WalkedNode>{{VEMO_TYPE_UNION, 0, 2, "u"},
+                                                                 {VEMO_TYPE_SIGNED_CHAR, 0, 1, "c"},
+                                                                 {kULong, 0, 2, "l"}}));
 
     Tree a;  // an array of 4 unsigned long after one byte: the element starts at the array
     a.Struct("s", 2);
     EXPECT_EQ(a.Scalar(kUChar, "x"), VEMO_ERR_INCOMPLETE);
     a.Array("arr", 4);
     EXPECT_EQ(a.Scalar(kULong), VEMO_OK);
-    std::vector<Visit> visits = Walk(a.handle, true);
+    std::vector<WalkedNode> visits = WalkTree(a.handle, true);
     ASSERT_EQ(visits.size(), 7u);
-    EXPECT_EQ(visits[0], (Visit{kStruct, 0, 9, "s"}));
-    EXPECT_EQ(visits[2], (Visit{kArray, 1, 8, "arr"}));
-    EXPECT_EQ(visits[3], (Visit{kULong, 1, 2, "arr[0]"}));
+    EXPECT_EQ(visits[0], (WalkedNode{kStruct, 0, 9, "s"}));
+    EXPECT_EQ(visits[2], (WalkedNode{kArray, 1, 8, "arr"}));
+    EXPECT_EQ(visits[3], (WalkedNode{kULong, 1, 2, "arr[0]"}));
 
     Tree r;  // a reference takes the size it was given and is counted
     r.Struct("s", 2);
@@ -110,12 +110,12 @@ TEST(TreeConstruction, BitfieldsShareAByteWhileTheyFit) {
     EXPECT_EQ(t.Scalar(kUChar, "u"), VEMO_OK);
 
     const uint32_t bf = VEMO_TYPE_BITFIELD;
-    EXPECT_EQ(Walk(t.handle, true), (std::vector<Visit>{{kStruct, 0, 3, "s"},
-                                                        {bf, 0, 1, "f1"},
-                                                        {bf, 0, 0, "f2"},
-                                                        {bf, 1, 1, "f3"},
-                                                        {bf, 1, 0, "f4"},
-                                                        {kUChar, 2, 1, "u"}}));
+    EXPECT_EQ(WalkTree(t.handle, true), (std::vector<WalkedNode>{{kStruct, 0, 3, "s"},
+                                                                 {bf, 0, 1, "f1"},
+                                                                 {bf, 0, 0, "f2"},
+                                                                 {bf, 1, 1, "f3"},
+                                                                 {bf, 1, 0, "f4"},
+                                                                 {kUChar, 2, 1, "u"}}));
 }
 
 TEST(TreeConstruction, RefusedNodesLeaveTheTreeAsItWas) {
@@ -136,12 +136,12 @@ TEST(TreeConstruction, RefusedNodesLeaveTheTreeAsItWas) {
     EXPECT_EQ(t.Node(VEMO_TYPE_BITFIELD), VEMO_ERR_PARAMETER);  // as an array element
     EXPECT_EQ(t.Scalar(kSLong), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(t.Scalar(kUChar, "last"), VEMO_OK);
-    EXPECT_EQ(Walk(t.handle, false), (std::vector<Visit>{{kStruct, 0, 6, "s"},
-                                                         {VEMO_TYPE_UNION, 0, 1, "u"},
-                                                         {kUChar, 0, 1, "um"},
-                                                         {kArray, 1, 4, "arr"},
-                                                         {kSLong, 3, 2, "arr[1]"},
-                                                         {kUChar, 5, 1, "last"}}));
+    EXPECT_EQ(WalkTree(t.handle, false), (std::vector<WalkedNode>{{kStruct, 0, 6, "s"},
+                                                                  {VEMO_TYPE_UNION, 0, 1, "u"},
+                                                                  {kUChar, 0, 1, "um"},
+                                                                  {kArray, 1, 4, "arr"},
+                                                                  {kSLong, 3, 2, "arr[1]"},
+                                                                  {kUChar, 5, 1, "last"}}));
 }
 
 TEST(TreeConstruction, CallsOutOfOrderAreSequenceErrors) {
@@ -193,7 +193,7 @@ TEST(TreeConstruction, DetailsAreStoredAsGivenInTheirLowBits) {
 
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
     uint16_t memberCount = 0;
-    ASSERT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoGetStructUnionDetails(t.handle, &memberCount), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(memberCount, 6);
 
@@ -222,19 +222,19 @@ TEST(TreeConstruction, DetailsAreStoredAsGivenInTheirLowBits) {
     EXPECT_EQ(invalidSet, 1);
     EXPECT_EQ(invalidValue, 0xFFFFu);
 
-    ASSERT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);  // plain: no invalid value
+    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);  // plain: no invalid value
     invalidValue = 42;
     EXPECT_EQ(VemoGetScalarInvalidValue(t.handle, &invalidSet, &invalidValue), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(invalidSet, 0);
     EXPECT_EQ(invalidValue, 42u);
 
-    ASSERT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     float fMin = 0, fMax = 0;
     EXPECT_EQ(VemoGetFloatDetails(t.handle, &fMin, &fMax), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(fMin, -2.5f);
     EXPECT_EQ(fMax, 8.25f);
 
-    ASSERT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     uint8_t width = 0, bitOffset = 0;
     uint32_t isSigned = 0;
     EXPECT_EQ(VemoGetBitfieldDetails(t.handle, &width, &bitOffset, &isSigned, &minimum, &maximum,
@@ -247,7 +247,7 @@ TEST(TreeConstruction, DetailsAreStoredAsGivenInTheirLowBits) {
     EXPECT_EQ(maximum, 3);
     EXPECT_EQ(factorA, 9);
 
-    ASSERT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     uint8_t enumByte = 0;
     uint16_t enumWord = 0;
     EXPECT_EQ(VemoGetEnumDetails(t.handle, &enumByte, &enumWord, &minimum, &maximum),
@@ -256,8 +256,8 @@ TEST(TreeConstruction, DetailsAreStoredAsGivenInTheirLowBits) {
     EXPECT_EQ(enumWord, 0x2345);
     EXPECT_EQ(minimum, -1);
 
-    Visit ref;
-    ASSERT_EQ(Read(t.handle, &ref), VEMO_ERR_INCOMPLETE);
+    WalkedNode ref;
+    ASSERT_EQ(ReadWalkedNode(t.handle, &ref), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(ref.size, 2);
     uint8_t scope = 0;
     uint16_t index = 0;
@@ -330,7 +330,7 @@ TEST(TreeHandles, BogusFreedAndForeignHandlesAreRefused) {
         EXPECT_EQ(VemoSetReferenceDetails(h, 0, 0, 0), VEMO_ERR_TREE_HANDLE);
         EXPECT_EQ(VemoFreeTypeTree(h), VEMO_ERR_TREE_HANDLE);
         EXPECT_EQ(VemoScanTypeTree(h, nullptr, nullptr), VEMO_ERR_TREE_HANDLE);
-        EXPECT_EQ(Read(h, nullptr), VEMO_ERR_TREE_HANDLE);
+        EXPECT_EQ(ReadWalkedNode(h, nullptr), VEMO_ERR_TREE_HANDLE);
         EXPECT_EQ(VemoFindTypeTreeNode(h, 0, "a"), VEMO_ERR_TREE_HANDLE);
         EXPECT_EQ(VemoGetScalarDetails(h, nullptr, nullptr, nullptr, nullptr, nullptr),
                   VEMO_ERR_TREE_HANDLE);
@@ -385,7 +385,7 @@ TEST(TreeHandles, FreeIsAcceptedInEveryState) {
     freeAfter([&](TypeTreeHandle h) {  // state 4
         complete(h);
         VemoScanTypeTree(h, nullptr, nullptr);
-        Read(h, nullptr);
+        ReadWalkedNode(h, nullptr);
     });
     freeAfter([&](TypeTreeHandle h) {  // state 5
         complete(h);
@@ -404,10 +404,10 @@ TEST(TreeConstruction, DeepTreesAreBuiltWalkedAndFreed) {
     EXPECT_EQ(t.Scalar(kULong, "leaf"), VEMO_OK);
     EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, nullptr), VEMO_OK);
     int nodes = 0;
-    Visit v, last;
-    for (; Read(t.handle, &v) == VEMO_ERR_INCOMPLETE; last = v) ++nodes;
+    WalkedNode v, last;
+    for (; ReadWalkedNode(t.handle, &v) == VEMO_ERR_INCOMPLETE; last = v) ++nodes;
     EXPECT_EQ(nodes, kDepth + 1);
-    EXPECT_EQ(last, (Visit{kULong, 0, 2, "leaf"}));
+    EXPECT_EQ(last, (WalkedNode{kULong, 0, 2, "leaf"}));
 }
 
 }  // namespace

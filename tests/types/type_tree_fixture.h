@@ -1,16 +1,21 @@
-// Test helpers: build trees through the exported construction calls and record walks.
+// Test helpers: build trees through the exported construction calls; their walks are recorded
+// by testing/tree_walk.h.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
 
+#include "testing/tree_walk.h"
 #include "vemo32r.h"
 
 namespace trees_test {
+
+using vemo_testing::ReadRestOfWalk;
+using vemo_testing::ReadWalkedNode;
+using vemo_testing::ReadWalkUntil;
+using vemo_testing::WalkedNode;
+using vemo_testing::WalkTree;
 
 // Owns a tree handle; the destructor frees whatever is still held.
 struct Tree {
@@ -51,62 +56,6 @@ struct Tree {
         EXPECT_EQ(VemoSetArrayDetails(handle, count), VEMO_ERR_INCOMPLETE);
     }
 };
-
-// One node as a walk reports it.
-struct Visit {
-    uint32_t type;
-    uint16_t offset;
-    uint16_t size;
-    std::string name;
-    bool operator==(const Visit&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Visit& v) {
-    return out << "{" << v.type << ", " << v.offset << ", " << v.size << ", \"" << v.name << "\"}";
-}
-
-// Reads one node; reports the status and, for a delivered node, the visit.
-inline VemoStatus Read(TypeTreeHandle tree, Visit* visit) {
-    char name[300];
-    uint16_t length = sizeof name;
-    Visit v{};
-    VemoStatus status = VemoReadTypeTreeNode(tree, &v.type, &v.offset, &v.size, name, &length,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (status == VEMO_ERR_INCOMPLETE) v.name = name;
-    if (visit != nullptr) *visit = v;
-    return status;
-}
-
-// Reads on until the walk ends; every array read is expanded or collapsed.
-inline std::vector<Visit> ReadRest(TypeTreeHandle tree, bool expand) {
-    std::vector<Visit> visits;
-    for (;;) {
-        Visit v;
-        VemoStatus status = Read(tree, &v);
-        if (status == VEMO_ERR_NO_MORE_NODES) return visits;
-        EXPECT_EQ(status, VEMO_ERR_INCOMPLETE);
-        if (status != VEMO_ERR_INCOMPLETE) return visits;
-        visits.push_back(v);
-        if (v.type == VEMO_TYPE_ARRAY) {
-            EXPECT_EQ(VemoGetArrayDetails(tree, expand ? 1 : 0, nullptr), VEMO_ERR_INCOMPLETE);
-        }
-    }
-}
-
-// A whole walk from the start.
-inline std::vector<Visit> Walk(TypeTreeHandle tree, bool expand) {
-    EXPECT_EQ(VemoScanTypeTree(tree, nullptr, nullptr), VEMO_OK);
-    return ReadRest(tree, expand);
-}
-
-// Reads nodes until one with this name was read (the walk then stands on it).
-inline void ReadUntil(TypeTreeHandle tree, const std::string& name) {
-    Visit v;
-    while (Read(tree, &v) == VEMO_ERR_INCOMPLETE) {
-        if (v.name == name) return;
-    }
-    ADD_FAILURE() << "no node named " << name;
-}
 
 constexpr uint32_t kUChar = VEMO_TYPE_UNSIGNED_CHAR;
 constexpr uint32_t kSLong = VEMO_TYPE_SIGNED_LONG;

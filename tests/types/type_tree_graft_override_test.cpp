@@ -32,8 +32,8 @@ bool HasReferences(TypeTreeHandle tree) {
 std::pair<int32_t, int32_t> Limits(TypeTreeHandle tree, const char* path) {
     int32_t minimum = 0, maximum = 0;
     EXPECT_EQ(VemoFindTypeTreeNode(tree, 0, path), VEMO_OK) << path;
-    Visit v;
-    EXPECT_EQ(Read(tree, &v), VEMO_ERR_INCOMPLETE) << path;
+    WalkedNode v;
+    EXPECT_EQ(ReadWalkedNode(tree, &v), VEMO_ERR_INCOMPLETE) << path;
     if (v.type == VEMO_TYPE_BITFIELD) {
         VemoGetBitfieldDetails(tree, nullptr, nullptr, nullptr, &minimum, &maximum, nullptr,
                                nullptr, nullptr);
@@ -63,17 +63,17 @@ TEST(TreeGraft, MemberKeepsItsNameOffsetAndInfoPairs) {
     TypeTreeHandle consumed = nvt.handle;
 
     EXPECT_TRUE(HasReferences(t.handle));
-    ReadUntil(t.handle, "r");
+    ReadWalkUntil(t.handle, "r");
     EXPECT_EQ(Graft(t, nvt), VEMO_OK);
     EXPECT_EQ(VemoFreeTypeTree(consumed), VEMO_ERR_TREE_HANDLE);
-    Visit next;  // the walk goes on from the grafted node
-    EXPECT_EQ(Read(t.handle, &next), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(next, (Visit{kUChar, 3, 1, "c"}));
+    WalkedNode next;  // the walk goes on from the grafted node
+    EXPECT_EQ(ReadWalkedNode(t.handle, &next), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(next, (WalkedNode{kUChar, 3, 1, "c"}));
 
     EXPECT_FALSE(HasReferences(t.handle));
     EXPECT_EQ(
-        ReadRest(t.handle, true),
-        (std::vector<Visit>{
+        ReadRestOfWalk(t.handle, true),
+        (std::vector<WalkedNode>{
             {kStruct, 0, 4, "s"}, {kUChar, 0, 1, "a"}, {kULong, 1, 2, "r"}, {kUChar, 3, 1, "c"}}));
     EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, "r"), VEMO_OK);
     uint8_t bytes[3] = {};
@@ -103,14 +103,14 @@ TEST(TreeGraft, RootReferenceBecomesTheGraftedTypeUnderItsName) {
     EXPECT_EQ(pair.Scalar(kSLong, "y"), VEMO_OK);
 
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
-    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(Graft(t, pair), VEMO_OK);
     // The walk continues into the grafted nodes.
-    EXPECT_EQ(ReadRest(t.handle, true),
-              (std::vector<Visit>{{kUChar, 0, 1, "x"}, {kSLong, 1, 2, "y"}}));
-    EXPECT_EQ(
-        Walk(t.handle, true),
-        (std::vector<Visit>{{kStruct, 0, 3, "ref"}, {kUChar, 0, 1, "x"}, {kSLong, 1, 2, "y"}}));
+    EXPECT_EQ(ReadRestOfWalk(t.handle, true),
+              (std::vector<WalkedNode>{{kUChar, 0, 1, "x"}, {kSLong, 1, 2, "y"}}));
+    EXPECT_EQ(WalkTree(t.handle, true),
+              (std::vector<WalkedNode>{
+                  {kStruct, 0, 3, "ref"}, {kUChar, 0, 1, "x"}, {kSLong, 1, 2, "y"}}));
 }
 
 TEST(TreeGraft, ReferencesBroughtInAndSideBySideAreGraftedInTurn) {
@@ -130,20 +130,20 @@ TEST(TreeGraft, ReferencesBroughtInAndSideBySideAreGraftedInTurn) {
     BuildLeaf(last, kSLong, "T4", 9);
 
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
-    ReadUntil(t.handle, "r1");
+    ReadWalkUntil(t.handle, "r1");
     EXPECT_EQ(Graft(t, first), VEMO_OK);
-    ReadUntil(t.handle, "q");
+    ReadWalkUntil(t.handle, "q");
     EXPECT_EQ(Graft(t, inner), VEMO_OK);
-    ReadUntil(t.handle, "r2");
+    ReadWalkUntil(t.handle, "r2");
     EXPECT_EQ(Graft(t, second), VEMO_OK);
     EXPECT_EQ(Graft(t, last), VEMO_OK);  // the walk stands on the grafted reference
 
     EXPECT_FALSE(HasReferences(t.handle));
-    EXPECT_EQ(ReadRest(t.handle, true), (std::vector<Visit>{{kStruct, 0, 5, "s"},
-                                                            {kStruct, 0, 3, "r1"},
-                                                            {kUChar, 0, 1, "p"},
-                                                            {kULong, 1, 2, "q"},
-                                                            {kSLong, 3, 2, "r2"}}));
+    EXPECT_EQ(ReadRestOfWalk(t.handle, true), (std::vector<WalkedNode>{{kStruct, 0, 5, "s"},
+                                                                       {kStruct, 0, 3, "r1"},
+                                                                       {kUChar, 0, 1, "p"},
+                                                                       {kULong, 1, 2, "q"},
+                                                                       {kSLong, 3, 2, "r2"}}));
     EXPECT_EQ(Limits(t.handle, "r2").second, 9);
 }
 
@@ -156,14 +156,14 @@ TEST(TreeGraft, ReferenceAsArrayElementServesEveryElement) {
     BuildLeaf(nvt, kULong, "");
 
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
-    ReadUntil(t.handle, "arr");
+    ReadWalkUntil(t.handle, "arr");
     EXPECT_EQ(VemoGetArrayDetails(t.handle, 1, nullptr), VEMO_ERR_INCOMPLETE);
-    Visit element;
-    EXPECT_EQ(Read(t.handle, &element), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(element, (Visit{VEMO_TYPE_REFERENCE, 0, 2, "arr[0]"}));
+    WalkedNode element;
+    EXPECT_EQ(ReadWalkedNode(t.handle, &element), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(element, (WalkedNode{VEMO_TYPE_REFERENCE, 0, 2, "arr[0]"}));
     EXPECT_EQ(Graft(t, nvt), VEMO_OK);
-    EXPECT_EQ(ReadRest(t.handle, true),
-              (std::vector<Visit>{{kULong, 2, 2, "arr[1]"}, {kULong, 4, 2, "arr[2]"}}));
+    EXPECT_EQ(ReadRestOfWalk(t.handle, true),
+              (std::vector<WalkedNode>{{kULong, 2, 2, "arr[1]"}, {kULong, 4, 2, "arr[2]"}}));
 }
 
 TEST(TreeGraft, RefusalsLeaveBothTreesAsTheyWere) {
@@ -181,9 +181,9 @@ TEST(TreeGraft, RefusalsLeaveBothTreesAsTheyWere) {
     EXPECT_EQ(Graft(t, nvt), VEMO_ERR_SEQUENCE);  // not walking
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
     EXPECT_EQ(Graft(t, nvt), VEMO_ERR_SEQUENCE);  // walk not on a node yet
-    ReadUntil(t.handle, "a");
+    ReadWalkUntil(t.handle, "a");
     EXPECT_EQ(Graft(t, nvt), VEMO_ERR_SEQUENCE);  // not on a reference
-    ReadUntil(t.handle, "r");
+    ReadWalkUntil(t.handle, "r");
     EXPECT_EQ(Graft(t, building), VEMO_ERR_SEQUENCE);  // subtree under construction
     EXPECT_EQ(VemoFindTypeTreeNode(nvt.handle, 0, ""), VEMO_OK);
     EXPECT_EQ(Graft(t, nvt), VEMO_ERR_SEQUENCE);  // subtree positioned by a search
@@ -211,7 +211,7 @@ TEST(TreeGraft, GraftBeyondSixteenBitOffsetsIsRefused) {
     EXPECT_EQ(t.Reference("pad", 60000), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(t.Reference("r", 2), VEMO_OK);
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
-    ReadUntil(t.handle, "r");
+    ReadWalkUntil(t.handle, "r");
     EXPECT_EQ(Graft(t, big), VEMO_ERR_PARAMETER);
     EXPECT_TRUE(HasReferences(t.handle));
 
@@ -223,9 +223,9 @@ TEST(TreeGraft, GraftBeyondSixteenBitOffsetsIsRefused) {
     a.Array("arr", 2);
     EXPECT_EQ(a.Reference("", 30000), VEMO_OK);
     EXPECT_EQ(VemoScanTypeTree(a.handle, nullptr, nullptr), VEMO_OK);
-    ReadUntil(a.handle, "arr[0]");
+    ReadWalkUntil(a.handle, "arr[0]");
     EXPECT_EQ(Graft(a, half), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(Walk(a.handle, true).size(), 4u);  // unchanged: s, arr, arr[0], arr[1]
+    EXPECT_EQ(WalkTree(a.handle, true).size(), 4u);  // unchanged: s, arr, arr[0], arr[1]
 }
 
 TEST(TreeOverride, ExamplesByCode) {
@@ -233,7 +233,7 @@ TEST(TreeOverride, ExamplesByCode) {
     EXPECT_EQ(l.Scalar(kSLong, "v", 1, 2), VEMO_OK);
     const uint8_t minimum[] = {0xFF, 0x38}, maximum[] = {0x00, 0xC8};
     EXPECT_EQ(VemoApplyValOverride(l.handle, minimum, maximum), VEMO_OK);
-    EXPECT_EQ(Read(l.handle, nullptr), VEMO_ERR_SEQUENCE);  // its walk has ended
+    EXPECT_EQ(ReadWalkedNode(l.handle, nullptr), VEMO_ERR_SEQUENCE);  // its walk has ended
     EXPECT_EQ(Limits(l.handle, ""), std::make_pair(-200, 200));
 
     Tree a;  // the element of an array takes the last element's bytes; a null image changes nothing
@@ -301,11 +301,11 @@ TEST(TreeOverride, EveryKindReadsItsOwnBytes) {
     EXPECT_EQ(value, 0x0101u);
     float fMin = 0;
     EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, "f"), VEMO_OK);
-    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoGetFloatDetails(t.handle, &fMin, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(fMin, 1.5f);
     double dMin = 0;
-    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoGetDoubleFloatDetails(t.handle, &dMin, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(dMin, -2.5);
 }
@@ -327,10 +327,10 @@ TEST(TreeOverride, RefusedOrSkippedWithoutTouchingTheTree) {
     EXPECT_EQ(VemoApplyValOverride(building.handle, nullptr, nullptr), VEMO_OK);
     EXPECT_EQ(building.Scalar(kUChar, "a"), VEMO_OK);
     EXPECT_EQ(VemoScanTypeTree(building.handle, nullptr, nullptr), VEMO_OK);
-    EXPECT_EQ(Read(building.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(building.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoApplyValOverrideEx(building.handle, nullptr, nullptr, nullptr), VEMO_OK);
-    Visit next;
-    EXPECT_EQ(Read(building.handle, &next), VEMO_ERR_INCOMPLETE);
+    WalkedNode next;
+    EXPECT_EQ(ReadWalkedNode(building.handle, &next), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(next.name, "a");
 
     // Only bytes within the root's size are read. A grafted type larger than its reference
@@ -345,15 +345,15 @@ TEST(TreeOverride, RefusedOrSkippedWithoutTouchingTheTree) {
     Tree wide;
     EXPECT_EQ(wide.Scalar(kULong, "W", 3, 3), VEMO_OK);
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
-    ReadUntil(t.handle, "r");
+    ReadWalkUntil(t.handle, "r");
     EXPECT_EQ(Graft(t, wide), VEMO_OK);
     std::vector<uint8_t> exact = {0x10, 0x20};  // the root's size, on the heap
     EXPECT_EQ(VemoApplyValOverride(t.handle, exact.data(), exact.data()), VEMO_OK);
     EXPECT_EQ(Limits(t.handle, "a"), std::make_pair(0x10, 0x10));
     EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, "z[]"), VEMO_ERR_PARAMETER);  // no element 0
     EXPECT_EQ(VemoFindTypeTreeNode(t.handle, 0, "z"), VEMO_OK);
-    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(Read(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
+    EXPECT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     int32_t elementMinimum = 0;
     EXPECT_EQ(VemoGetScalarDetails(t.handle, &elementMinimum, nullptr, nullptr, nullptr, nullptr),
               VEMO_ERR_INCOMPLETE);

@@ -6,14 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/file_registry.h"
+#include "testing/open_handles.h"
 #include "testing/temp_dir.h"
-#include "types/type_tree.h"
+#include "testing/tree_walk.h"
 #include "vemo32r.h"
 #include "writer/file_writer.h"
 #include "writer/type_file_writer.h"
@@ -147,57 +146,6 @@ bool WriteTypeFile(const std::string& path, const TypeFileContent& content, uint
     return WriteFileBytes(path, writer.Build());
 }
 
-// One node as the walk delivers it.
-struct Node {
-    uint32_t type;
-    uint16_t offset;
-    uint16_t size;
-    std::string name;
-    bool operator==(const Node&) const = default;
-};
-
-void PrintTo(const Node& node, std::ostream* out) {
-    *out << "{" << node.type << ", " << node.offset << ", " << node.size << ", \"" << node.name
-         << "\"}";
-}
-
-// Walks the whole tree, every array element expanded.
-std::vector<Node> Walk(TypeTreeHandle tree) {
-    std::vector<Node> nodes;
-    EXPECT_EQ(VemoScanTypeTree(tree, nullptr, nullptr), VEMO_OK);
-    for (;;) {
-        Node node{};
-        char name[100] = {};
-        uint16_t length = sizeof name;
-        VemoStatus status =
-            VemoReadTypeTreeNode(tree, &node.type, &node.offset, &node.size, name, &length, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (status != VEMO_ERR_INCOMPLETE) {
-            EXPECT_EQ(status, VEMO_ERR_NO_MORE_NODES);
-            return nodes;
-        }
-        node.name = name;
-        if (node.type == VEMO_TYPE_ARRAY) {
-            EXPECT_EQ(VemoGetArrayDetails(tree, 1, nullptr), VEMO_ERR_INCOMPLETE);
-        }
-        nodes.push_back(node);
-    }
-}
-
-size_t RegisteredTrees() {
-    size_t count = 0;
-    for (const TypeTree* tree = TypeTreeRegistryHead(); tree != nullptr; tree = tree->next) {
-        ++count;
-    }
-    return count;
-}
-
-size_t RegisteredFiles() {
-    size_t count = 0;
-    for (const FileInfo* file = FileRegistryHead(); file != nullptr; file = file->next) ++count;
-    return count;
-}
-
 // A resource root with a catalog over three directories: the standard types, the maker's types
 // (scope 3, the device's manufacturer) and a type file of scope 5 for the device's subclass.
 class ResolveTest : public ::testing::Test {
@@ -224,11 +172,11 @@ class ResolveTest : public ::testing::Test {
         if (tree_ != nullptr) {
             EXPECT_EQ(VemoFreeTypeTree(tree_), VEMO_OK);
         }
-        EXPECT_EQ(RegisteredTrees(), 0u);
+        EXPECT_EQ(OpenTreeCount(), 0u);
         if (catalog_ != nullptr) {
             EXPECT_EQ(VemoCloseCatalog(catalog_), VEMO_OK);
         }
-        EXPECT_EQ(RegisteredFiles(), 0u);
+        EXPECT_EQ(OpenFileCount(), 0u);
     }
 
     std::string Dir(const char* sub) const { return root_.File(sub); }
@@ -289,7 +237,7 @@ TEST_F(ResolveTest, UserTypeEmbedsStandardTypesAtEveryLevel) {
               VEMO_ERR_SEQUENCE);
     EXPECT_FALSE(HasReferences());
 
-    const std::vector<Node> expected = {
+    const std::vector<WalkedNode> expected = {
         {VEMO_TYPE_STRUCT, 0, 13, "UNVTroom"},        {VEMO_TYPE_UNSIGNED_CHAR, 0, 1, "id"},
         {VEMO_TYPE_SIGNED_LONG, 1, 2, "temperature"}, {VEMO_TYPE_ARRAY, 3, 6, "lights"},
         {VEMO_TYPE_STRUCT, 3, 2, "lights[0]"},        {VEMO_TYPE_UNSIGNED_CHAR, 3, 1, "value"},
@@ -300,7 +248,7 @@ TEST_F(ResolveTest, UserTypeEmbedsStandardTypesAtEveryLevel) {
         {VEMO_TYPE_SIGNED_LONG, 9, 2, "a"},           {VEMO_TYPE_STRUCT, 11, 2, "b"},
         {VEMO_TYPE_UNSIGNED_CHAR, 11, 1, "value"},    {VEMO_TYPE_SIGNED_CHAR, 12, 1, "state"},
     };
-    EXPECT_EQ(Walk(tree_), expected);
+    EXPECT_EQ(WalkTree(tree_, true), expected);
 
     // The grafted types keep their limits; a grafted root takes the reference's info pairs that
     // are set and keeps its own where the reference's are 0.
@@ -335,12 +283,12 @@ TEST_F(ResolveTest, RootReferenceBecomesTheStandardTypeUnderTheUserName) {
     uint16_t rootSize = 0;
     ASSERT_EQ(Resolve(&rootSize), VEMO_OK);
     EXPECT_EQ(rootSize, 2);
-    const std::vector<Node> expected = {
+    const std::vector<WalkedNode> expected = {
         {VEMO_TYPE_STRUCT, 0, 2, "UNVTalias"},
         {VEMO_TYPE_UNSIGNED_CHAR, 0, 1, "value"},
         {VEMO_TYPE_SIGNED_CHAR, 1, 1, "state"},
     };
-    EXPECT_EQ(Walk(tree_), expected);
+    EXPECT_EQ(WalkTree(tree_, true), expected);
 }
 
 TEST_F(ResolveTest, TreeBuiltByTheCallerAndTreeWithoutReferences) {
@@ -358,12 +306,12 @@ TEST_F(ResolveTest, TreeBuiltByTheCallerAndTreeWithoutReferences) {
     uint16_t rootSize = 0;
     ASSERT_EQ(Resolve(&rootSize), VEMO_OK);
     EXPECT_EQ(rootSize, 3);
-    const std::vector<Node> expected = {
+    const std::vector<WalkedNode> expected = {
         {VEMO_TYPE_STRUCT, 0, 3, "mine"},
         {VEMO_TYPE_UNSIGNED_CHAR, 0, 1, "far"},
         {VEMO_TYPE_UNSIGNED_LONG, 1, 2, "tail"},
     };
-    EXPECT_EQ(Walk(tree_), expected);
+    EXPECT_EQ(WalkTree(tree_, true), expected);
     EXPECT_EQ(VemoFreeTypeTree(tree_), VEMO_OK);
     tree_ = nullptr;
 
@@ -443,13 +391,13 @@ TEST_P(ResolveFailureTest, EndsWithItsStatusAndLeavesTheTreeWhole) {
     if (failure.damage != nullptr) failure.damage(ExtraPath());
     FetchUserType(failure.userNvt);
     EXPECT_EQ(Resolve(), failure.expected);
-    EXPECT_EQ(RegisteredFiles(), 1u);  // the catalog
-    EXPECT_EQ(RegisteredTrees(), 1u);
+    EXPECT_EQ(OpenFileCount(), 1u);  // the catalog
+    EXPECT_EQ(OpenTreeCount(), 1u);
     EXPECT_EQ(FailedReference(), failure.failedReference);
 
-    std::vector<Node> nodes = Walk(tree_);
+    std::vector<WalkedNode> nodes = WalkTree(tree_, true);
     ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_EQ(nodes[1], (Node{VEMO_TYPE_SIGNED_LONG, 0, 2, "ok"}));
+    EXPECT_EQ(nodes[1], (WalkedNode{VEMO_TYPE_SIGNED_LONG, 0, 2, "ok"}));
     EXPECT_EQ(nodes[2].type, uint32_t{VEMO_TYPE_REFERENCE});
     EXPECT_TRUE(HasReferences());
 }
@@ -486,12 +434,12 @@ TEST_F(ResolveTest, RepairedFileResolvesOnTheNextCall) {
     uint16_t rootSize = 0;
     ASSERT_EQ(Resolve(&rootSize), VEMO_OK);
     EXPECT_EQ(rootSize, 3);
-    const std::vector<Node> expected = {
+    const std::vector<WalkedNode> expected = {
         {VEMO_TYPE_STRUCT, 0, 3, "UNVTextra"},
         {VEMO_TYPE_SIGNED_LONG, 0, 2, "ok"},
         {VEMO_TYPE_UNSIGNED_CHAR, 2, 1, "far"},
     };
-    EXPECT_EQ(Walk(tree_), expected);
+    EXPECT_EQ(WalkTree(tree_, true), expected);
 }
 
 // A type that holds itself through references, in its own file or through another, cannot be
@@ -499,7 +447,7 @@ TEST_F(ResolveTest, RepairedFileResolvesOnTheNextCall) {
 TEST_F(ResolveTest, ReferenceCyclesEndTheResolution) {
     struct Cycle {
         uint16_t userNvt;
-        std::vector<Node> left;  // the tree after the resolution stopped
+        std::vector<WalkedNode> left;  // the tree after the resolution stopped
     };
     const std::vector<Cycle> cycles = {
         {kSelfLoop,
@@ -519,9 +467,9 @@ TEST_F(ResolveTest, ReferenceCyclesEndTheResolution) {
         SCOPED_TRACE(cycle.userNvt);
         FetchUserType(cycle.userNvt);
         EXPECT_EQ(Resolve(), VEMO_ERR_INTERNAL);
-        EXPECT_EQ(RegisteredFiles(), 1u);
-        EXPECT_EQ(RegisteredTrees(), 1u);
-        EXPECT_EQ(Walk(tree_), cycle.left);
+        EXPECT_EQ(OpenFileCount(), 1u);
+        EXPECT_EQ(OpenTreeCount(), 1u);
+        EXPECT_EQ(WalkTree(tree_, true), cycle.left);
         // A second call stops as well, one round later at most.
         EXPECT_EQ(Resolve(), VEMO_ERR_INTERNAL);
         EXPECT_EQ(VemoFreeTypeTree(tree_), VEMO_OK);
@@ -533,14 +481,14 @@ TEST_F(ResolveTest, ReferenceCyclesEndTheResolution) {
 TEST_F(ResolveTest, GraftedNodesAreBounded) {
     FetchUserType(kWide);
     EXPECT_EQ(Resolve(), VEMO_ERR_SYSTEM);
-    EXPECT_EQ(RegisteredFiles(), 1u);
-    EXPECT_EQ(RegisteredTrees(), 1u);
+    EXPECT_EQ(OpenFileCount(), 1u);
+    EXPECT_EQ(OpenTreeCount(), 1u);
     EXPECT_TRUE(HasReferences());
     // Each of the 162 members resolved holds 101 nodes; the 163rd would pass 16384.
-    std::vector<Node> nodes = Walk(tree_);
+    std::vector<WalkedNode> nodes = WalkTree(tree_, true);
     EXPECT_EQ(nodes.size(), 1u + 162 * 101 + 38);
-    EXPECT_EQ(nodes[1], (Node{VEMO_TYPE_STRUCT, 0, 100, "m0"}));
-    EXPECT_EQ(nodes[1 + 162 * 101], (Node{VEMO_TYPE_REFERENCE, 16200, 100, "m162"}));
+    EXPECT_EQ(nodes[1], (WalkedNode{VEMO_TYPE_STRUCT, 0, 100, "m0"}));
+    EXPECT_EQ(nodes[1 + 162 * 101], (WalkedNode{VEMO_TYPE_REFERENCE, 16200, 100, "m162"}));
 }
 
 }  // namespace
