@@ -9,7 +9,7 @@
 #include "writer/fpt_writer.h"
 #include "writer/language_writer.h"
 
-namespace container_fixtures {
+namespace container_test {
 
 using vemo_writer::Bytes;
 using vemo_writer::FileImage;
@@ -66,4 +66,4 @@ inline FileImage OpenableFile(uint32_t kind, uint8_t formatVersion) {
     return image;
 }
 
-}  // namespace container_fixtures
+}  // namespace container_test

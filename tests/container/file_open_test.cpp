@@ -17,10 +17,10 @@
 
 namespace {
 
-using container_fixtures::Bytes;
-using container_fixtures::FileImage;
-using container_fixtures::OpenableFile;
-using container_fixtures::SmallFile;
+using container_test::Bytes;
+using container_test::FileImage;
+using container_test::OpenableFile;
+using container_test::SmallFile;
 using vemo_testing::OpenFileCount;
 using vemo_testing::TempDir;
 using vemo_writer::ReadFileBytes;

@@ -12,7 +12,7 @@
 #include "writer/file_writer.h"
 #include "writer/fpt_writer.h"
 
-namespace fpt_test {
+namespace profiles_test {
 
 using vemo_testing::OpenedFile;
 using vemo_writer::Bytes;
@@ -127,9 +127,9 @@ inline FptFile SampleFile(uint8_t version) {
 // The format versions an FPT file may have.
 inline const auto kAllVersions = ::testing::Values(1, 2, 3, 4);
 
-}  // namespace fpt_test
+}  // namespace profiles_test
 
-namespace fpt_test {
+namespace profiles_test {
 
 // Every output of a profile query, pre-set to a marker so that untouched outputs show.
 struct ProfileAnswer {
@@ -260,4 +260,4 @@ inline VemoStatus GetCpByAttributes(FileInfoHandle handle, uint32_t index, uint3
                                     &a->values[1].pointer, &a->values[2].pointer);
 }
 
-}  // namespace fpt_test
+}  // namespace profiles_test

@@ -4,7 +4,7 @@
 #include "tests/profiles/fpt_fixture.h"
 #include "writer/language_writer.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 class FptIndexTest : public ::testing::TestWithParam<int> {
@@ -217,4 +217,4 @@ TEST(FptDamagedIndex, WrongMagicIsNotAnFptFile) {
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

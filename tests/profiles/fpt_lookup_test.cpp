@@ -4,7 +4,7 @@
 
 #include "tests/profiles/fpt_fixture.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 class FptLookupTest : public ::testing::TestWithParam<int> {
@@ -244,4 +244,4 @@ TEST(FptLookup, RecordCutShortByTheEndOfTheFile) {
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

@@ -2,7 +2,7 @@
 // value arrays cut off by the end of the file. Each query ends in a status and leaks nothing.
 #include "tests/profiles/fpt_fixture.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 // Runs every member query on every position up to limit; each must end in a known status.
@@ -126,4 +126,4 @@ TEST_P(FptMemberDamageTest, FileCutInsideAMember) {
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

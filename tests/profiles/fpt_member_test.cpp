@@ -2,7 +2,7 @@
 // attributes, array details and the value arrays handed out.
 #include "tests/profiles/fpt_fixture.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 class FptMemberTest : public ::testing::TestWithParam<int> {
@@ -288,4 +288,4 @@ TEST(FptMembers, InvalidHandleLeavesTheArrayDetailsAbsent) {
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

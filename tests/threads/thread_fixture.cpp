@@ -9,7 +9,7 @@
 #include "writer/language_writer.h"
 #include "writer/type_file_writer.h"
 
-namespace thread_tests {
+namespace threads_test {
 
 using namespace vemo_writer;
 
@@ -148,4 +148,4 @@ void RunTogether(int count, const std::function<void(int)>& body) {
     }
 }
 
-}  // namespace thread_tests
+}  // namespace threads_test

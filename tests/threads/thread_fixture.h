@@ -9,7 +9,7 @@
 
 #include "vemo32r.h"
 
-namespace thread_tests {
+namespace threads_test {
 
 using ProgramId = std::array<uint8_t, 8>;
 
@@ -53,4 +53,4 @@ std::string StringSession(StringServiceHandle service);
 // them all.
 void RunTogether(int count, const std::function<void(int)>& body);
 
-}  // namespace thread_tests
+}  // namespace threads_test

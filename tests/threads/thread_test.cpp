@@ -16,7 +16,7 @@
 #include "testing/tree_walk.h"
 #include "tests/threads/thread_fixture.h"
 
-namespace thread_tests {
+namespace threads_test {
 namespace {
 
 using vemo_testing::TempDir;
@@ -237,4 +237,4 @@ TEST(ThreadTest, HandlesClosedWhileOthersUseThem) {
 }
 
 }  // namespace
-}  // namespace thread_tests
+}  // namespace threads_test

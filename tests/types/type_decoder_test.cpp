@@ -10,8 +10,8 @@
 
 namespace {
 
-using type_tests::FetchNvt;
-using type_tests::OneNvt;
+using types_test::FetchNvt;
+using types_test::OneNvt;
 using vemo_testing::DetailedNode;
 using vemo_testing::OpenedFile;
 using vemo_writer::Bounds;

@@ -185,7 +185,7 @@ TEST_P(BadInputTest, BadCodesAndEnormousCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpenedFile file;
-        ASSERT_EQ(file.Open(type_tests::OneNvt(version(), c.def.Data())), VEMO_OK);
+        ASSERT_EQ(file.Open(types_test::OneNvt(version(), c.def.Data())), VEMO_OK);
         TypeTreeHandle tree = nullptr;
         EXPECT_NE(VemoGetNVT(file.Handle(), 1, &tree), VEMO_OK);
         EXPECT_EQ(tree, nullptr);
@@ -198,7 +198,7 @@ TEST(BadInputDepth, DeeplyNestedDefinitionIsHandled) {
     for (int i = 0; i < 20000; ++i) def.Struct("s", 1);
     def.Scalar("leaf", VEMO_TYPE_UNSIGNED_CHAR, TypeLimits());
     OpenedFile file;
-    ASSERT_EQ(file.Open(type_tests::OneNvt(5, def.Data())), VEMO_OK);
+    ASSERT_EQ(file.Open(types_test::OneNvt(5, def.Data())), VEMO_OK);
     TypeTreeHandle tree = nullptr;
     if (VemoGetNVT(file.Handle(), 1, &tree) == VEMO_OK) {
         EXPECT_EQ(VemoFreeTypeTree(tree), VEMO_OK);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace type_tests {
+namespace types_test {
 
 using vemo_testing::DetailedNode;
 
@@ -25,4 +25,4 @@ vemo_writer::TypeFileContent OneNvt(uint8_t formatVersion, const vemo_writer::By
     return content;
 }
 
-}  // namespace type_tests
+}  // namespace types_test

@@ -10,7 +10,7 @@
 #include "writer/file_writer.h"
 #include "writer/type_file_writer.h"
 
-namespace type_tests {
+namespace types_test {
 
 // Fetches NVT index and walks it with every node's details; the tree is freed. status receives
 // the fetch status.
@@ -20,4 +20,4 @@ std::vector<vemo_testing::DetailedNode> FetchNvt(FileInfoHandle file, uint32_t i
 // A one-record type file holding this NVT definition.
 vemo_writer::TypeFileContent OneNvt(uint8_t formatVersion, const vemo_writer::Bytes& definition);
 
-}  // namespace type_tests
+}  // namespace types_test

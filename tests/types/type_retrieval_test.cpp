@@ -7,7 +7,7 @@
 
 namespace {
 
-using type_tests::FetchNvt;
+using types_test::FetchNvt;
 using vemo_testing::DetailedNode;
 using vemo_testing::OpenedFile;
 using vemo_testing::WalkTreeWithDetails;

@@ -6,7 +6,7 @@
 #include "tests/types/type_tree_fixture.h"
 #include "types/type_tree.h"
 
-namespace trees_test {
+namespace types_test {
 namespace {
 
 TEST(TreeConstruction, StructureOfTwoMembersCompletesWithItsLayout) {
@@ -411,4 +411,4 @@ TEST(TreeConstruction, DeepTreesAreBuiltWalkedAndFreed) {
 }
 
 }  // namespace
-}  // namespace trees_test
+}  // namespace types_test

@@ -9,7 +9,7 @@
 #include "testing/tree_walk.h"
 #include "vemo32r.h"
 
-namespace trees_test {
+namespace types_test {
 
 using vemo_testing::ReadRestOfWalk;
 using vemo_testing::ReadWalkedNode;
@@ -72,4 +72,4 @@ inline void BuildABC(Tree& t) {
     EXPECT_EQ(t.Scalar(kULong, "c"), VEMO_OK);
 }
 
-}  // namespace trees_test
+}  // namespace types_test

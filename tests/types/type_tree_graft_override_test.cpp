@@ -7,7 +7,7 @@
 #include "tests/types/type_tree_fixture.h"
 #include "types/type_tree.h"
 
-namespace trees_test {
+namespace types_test {
 namespace {
 
 // A one-node tree of the code, as a referenced NVT would arrive.
@@ -395,4 +395,4 @@ TEST(TreeOverride, HugeArraysOfEmptyElementsDoNotMakeWalksLoop) {
 }
 
 }  // namespace
-}  // namespace trees_test
+}  // namespace types_test

@@ -6,7 +6,7 @@
 
 #include "tests/types/type_tree_fixture.h"
 
-namespace trees_test {
+namespace types_test {
 namespace {
 
 const std::vector<WalkedNode> kExpanded = {
@@ -292,4 +292,4 @@ TEST(TreeWalk, TreesUnderConstructionCannotBeWalkedOrSearched) {
 }
 
 }  // namespace
-}  // namespace trees_test
+}  // namespace types_test

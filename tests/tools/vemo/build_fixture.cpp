@@ -8,7 +8,7 @@
 #include "writer/language_writer.h"
 #include "writer/type_file_writer.h"
 
-namespace vemo_build_test {
+namespace vemo_test {
 
 namespace {
 
@@ -217,4 +217,4 @@ std::string SamplesDirectory() {
     return VEMO_SAMPLES;
 }
 
-}  // namespace vemo_build_test
+}  // namespace vemo_test

@@ -9,7 +9,7 @@
 
 #include "writer/file_writer.h"
 
-namespace vemo_build_test {
+namespace vemo_test {
 
 // The program that the tests run, and the samples the build made.
 std::string VemoProgram();
@@ -22,4 +22,4 @@ vemo_writer::Bytes CatalogAt(uint8_t formatVersion);
 std::string FormatFileText();
 std::string LanguageTableText();
 
-}  // namespace vemo_build_test
+}  // namespace vemo_test

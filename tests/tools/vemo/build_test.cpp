@@ -12,7 +12,7 @@
 #include "writer/file_writer.h"
 #include "writer/language_table_writer.h"
 
-namespace vemo_build_test {
+namespace vemo_test {
 
 namespace {
 
@@ -135,4 +135,4 @@ TEST(VemoBuild, RefusesWhatIsNotJsonAndWritesGoodDescriptions) {
 
 }  // namespace
 
-}  // namespace vemo_build_test
+}  // namespace vemo_test

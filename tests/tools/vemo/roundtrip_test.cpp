@@ -10,7 +10,7 @@
 #include "vemo32r.h"
 #include "writer/file_writer.h"
 
-namespace vemo_build_test {
+namespace vemo_test {
 
 namespace {
 
@@ -92,4 +92,4 @@ TEST(VemoRoundTrip, EverySample) {
 
 }  // namespace
 
-}  // namespace vemo_build_test
+}  // namespace vemo_test

@@ -12,7 +12,7 @@
 #include "tests/tools/vemo/build_fixture.h"
 #include "writer/file_writer.h"
 
-namespace vemo_build_test {
+namespace vemo_test {
 
 namespace {
 
@@ -179,4 +179,4 @@ TEST(VemoShow, UnreadableFileAndFullStandardOutput) {
 
 }  // namespace
 
-}  // namespace vemo_build_test
+}  // namespace vemo_test

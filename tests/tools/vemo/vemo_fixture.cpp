@@ -11,7 +11,7 @@
 #include "writer/language_writer.h"
 #include "writer/type_file_writer.h"
 
-namespace vemo_tool_test {
+namespace vemo_test {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool WriteFixture(const std::string& directory) {
            WriteUserTypes(directory + "/user/ZONE.TYP");
 }
 
-}  // namespace vemo_tool_test
+}  // namespace vemo_test

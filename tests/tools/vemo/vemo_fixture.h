@@ -8,7 +8,7 @@
 
 #include "writer/file_writer.h"
 
-namespace vemo_tool_test {
+namespace vemo_test {
 
 // The device of the user set, as the tool prints it, and the same with separators.
 inline constexpr const char* kDevice = "80012A1020304001";
@@ -17,4 +17,4 @@ inline constexpr const char* kDeviceWithColons = "80:01:2A:10:20:30:40:01";
 // Writes the files into `directory` (and `directory`/user); false on failure.
 bool WriteFixture(const std::string& directory);
 
-}  // namespace vemo_tool_test
+}  // namespace vemo_test

@@ -21,7 +21,7 @@ namespace {
 
 using namespace vemo_testing;
 using namespace vemo_writer;
-using namespace vemo_tool_test;
+using namespace vemo_test;
 using Json = nlohmann::json;
 
 ProgramRun Vemo(const std::vector<std::string>& arguments, const std::string& input = "",
