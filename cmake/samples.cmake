@@ -22,9 +22,7 @@ if(TARGET vemo)
 endif()
 
 # The end-to-end tests of vemo show and vemo build run the built program on these samples.
-if(TARGET test_vemo_build AND TARGET vemo)
-  target_compile_definitions(test_vemo_build PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>"
-    VEMO_SAMPLES="${CMAKE_CURRENT_BINARY_DIR}/samples")
-  target_link_libraries(test_vemo_build PRIVATE nlohmann_json::nlohmann_json)
-  add_dependencies(test_vemo_build vemo samples)
+if(TARGET test_vemo AND TARGET vemo)
+  target_compile_definitions(test_vemo PRIVATE VEMO_SAMPLES="${CMAKE_CURRENT_BINARY_DIR}/samples")
+  add_dependencies(test_vemo samples)
 endif()

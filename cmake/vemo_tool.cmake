@@ -6,7 +6,7 @@ if(TARGET vemo)
   target_link_libraries(vemo PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
 endif()
 
-# The end-to-end tests run the built program.
+# The end-to-end tests (tests/tools/vemo) run the built program.
 if(TARGET test_vemo AND TARGET vemo)
   target_compile_definitions(test_vemo PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>")
   target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)

@@ -8,18 +8,20 @@
 
 #include "container/file_open.h"
 #include "container/header.h"
-#include "fixtures.h"
+#include "core/file_registry.h"
 #include "platform/file.h"
 #include "testing/allocation_failure.h"
+#include "testing/open_handles.h"
 #include "testing/temp_dir.h"
+#include "tests/container/container_fixture.h"
 
 namespace {
 
-using container_fixtures::Bytes;
-using container_fixtures::FileImage;
-using container_fixtures::NothingRegistered;
-using container_fixtures::OpenableFile;
-using container_fixtures::SmallFile;
+using container_test::Bytes;
+using container_test::FileImage;
+using container_test::OpenableFile;
+using container_test::SmallFile;
+using vemo_testing::OpenFileCount;
 using vemo_testing::TempDir;
 using vemo_writer::ReadFileBytes;
 using vemo_writer::WriteFileBytes;
@@ -40,7 +42,7 @@ class FileOpenTest : public ::testing::Test {
   protected:
     void TearDown() override {
         platform::ClearFaults();
-        EXPECT_TRUE(NothingRegistered());
+        EXPECT_EQ(OpenFileCount(), 0u);
     }
 
     std::string Make(const std::string& name, const Bytes& bytes) {
@@ -57,7 +59,7 @@ class FileOpenTest : public ::testing::Test {
             VemoOpenFile(path.c_str(), kind, minDataVersion, verifyCrc, &handle_);
         if (status != VEMO_OK) {
             EXPECT_EQ(handle_, kUntouched);
-            EXPECT_TRUE(NothingRegistered());
+            EXPECT_EQ(OpenFileCount(), 0u);
         }
         return status;
     }
@@ -371,7 +373,7 @@ TEST_F(CloseStepsTest, AFailedStepSkipsTheWriteBackButStillReleases) {
         record->dataDirty = true;
         EXPECT_EQ(CloseFileInfo(record), c.result);
         EXPECT_EQ(log_, c.log);
-        EXPECT_TRUE(NothingRegistered());
+        EXPECT_EQ(OpenFileCount(), 0u);
         EXPECT_FALSE(DataCrcFixed());
     }
 }

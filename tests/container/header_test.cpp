@@ -7,14 +7,14 @@
 
 #include "container/header.h"
 #include "fileio/codec.h"
-#include "fixtures.h"
 #include "testing/temp_dir.h"
+#include "tests/container/container_fixture.h"
 
 namespace {
 
-using container_fixtures::Bytes;
-using container_fixtures::FileImage;
-using container_fixtures::SmallFile;
+using container_test::Bytes;
+using container_test::FileImage;
+using container_test::SmallFile;
 using vemo_testing::TempDir;
 using vemo_writer::ReadFileBytes;
 using vemo_writer::WriteFileBytes;
@@ -83,7 +83,7 @@ TEST_F(HeaderTest, ReadsEveryFieldOfTheSmallAndTheLargeForm) {
             c.large ? (bytes[788] << 24 | bytes[789] << 16 | bytes[790] << 8 | bytes[791])
                     : (bytes[788] << 8 | bytes[789]);
         ASSERT_EQ(storedLength,
-                  image.BodyStart() + container_fixtures::SmallBodySize(c.kind, c.formatVersion));
+                  image.BodyStart() + container_test::SmallBodySize(c.kind, c.formatVersion));
 
         ASSERT_EQ(Read(c.kind, bytes), VEMO_OK);
         const FileInfo& r = *record_;

@@ -145,7 +145,14 @@ class FaultSweep : public ::testing::Test {
         const char* retries = nullptr;
     };
 
+    // Every operation the sweep runs, in order.
     std::vector<Operation> Operations();
+    std::vector<Operation> OpenOperations();
+    std::vector<Operation> CatalogOperations();
+    Operation StringServiceOperation();
+    Operation ResolveOperation();
+    static void SearchEveryKind(Calls& calls, FileInfoHandle catalog);
+    static void ResolveInFile(Calls& calls, FileInfoHandle catalog, const char* path);
     void Sweep(const Operation& operation);
     // Runs the operation with the fault armed at the nth call of the kind; false when the run
     // did not reach the fault.
@@ -167,26 +174,35 @@ bool SameCatalog(Bytes a, Bytes b) {
     return a == b;
 }
 
+// Opens the catalog of directory, hands it to use and closes it; a failed open ends the run.
+// Nothing in a run may allocate: the lambdas are templates, never std::function.
+template <typename Use>
+void OpenAndClose(Calls& calls, const char* directory, uint32_t readOnly, Use&& use) {
+    FileInfoHandle catalog = nullptr;
+    if (calls.Run("VemoOpenCatalog",
+                  [&] { return VemoOpenCatalog(directory, readOnly, &catalog); }) != VEMO_OK) {
+        return;
+    }
+    use(calls, catalog);
+    calls.Run("VemoCloseCatalog", [&] { return VemoCloseCatalog(catalog); });
+}
+
 std::vector<FaultSweep::Operation> FaultSweep::Operations() {
+    std::vector<Operation> operations = OpenOperations();
+    for (Operation& operation : CatalogOperations()) operations.push_back(std::move(operation));
+    operations.push_back(StringServiceOperation());
+    operations.push_back(ResolveOperation());
+    return operations;
+}
+
+// Opening a catalog read-only, a stale one for update (which refreshes it), and a new one.
+std::vector<FaultSweep::Operation> FaultSweep::OpenOperations() {
     const char* res = res_.c_str();
-    const char* more = more_.c_str();
     const char* fresh = fresh_.c_str();
-    const std::string other = more_ + "OTHER.TYP";
-    const std::string types = res_ + "STANDARD.TYP";
-    // Nothing in a run may allocate: the lambdas are templates, never std::function.
-    auto openClose = [](Calls& calls, const char* directory, uint32_t readOnly, auto&& use) {
-        FileInfoHandle catalog = nullptr;
-        if (calls.Run("VemoOpenCatalog",
-                      [&] { return VemoOpenCatalog(directory, readOnly, &catalog); }) != VEMO_OK) {
-            return;
-        }
-        use(calls, catalog);
-        calls.Run("VemoCloseCatalog", [&] { return VemoCloseCatalog(catalog); });
-    };
     return {
         {"open read-only", &plain_, &catalog_,
          [=](Calls& calls) {
-             openClose(calls, res, 1, [](Calls& c, FileInfoHandle catalog) {
+             OpenAndClose(calls, res, 1, [](Calls& c, FileInfoHandle catalog) {
                  uint16_t dirs = 0;
                  c.Run("VemoGetCatalogInfo", [&] {
                      return VemoGetCatalogInfo(catalog, nullptr, &dirs, nullptr, nullptr, nullptr,
@@ -195,82 +211,104 @@ std::vector<FaultSweep::Operation> FaultSweep::Operations() {
              });
          }},
         {"open a stale catalog for update (refresh)", &stale_, &catalog_,
-         [=](Calls& calls) { openClose(calls, res, 0, [](Calls&, FileInfoHandle) {}); }},
+         [=](Calls& calls) { OpenAndClose(calls, res, 0, [](Calls&, FileInfoHandle) {}); }},
         {"create a catalog", nullptr, &fresh_catalog_,
-         [=](Calls& calls) { openClose(calls, fresh, 0, [](Calls&, FileInfoHandle) {}); }},
+         [=](Calls& calls) { OpenAndClose(calls, fresh, 0, [](Calls&, FileInfoHandle) {}); }},
+    };
+}
+
+// The calls on an open catalog: a refresh, the searches, and changes to its lists.
+std::vector<FaultSweep::Operation> FaultSweep::CatalogOperations() {
+    const char* res = res_.c_str();
+    const char* more = more_.c_str();
+    const std::string other = more_ + "OTHER.TYP";
+    return {
         {"refresh", &plain_, &catalog_,
          [=](Calls& calls) {
-             openClose(calls, res, 0, [](Calls& c, FileInfoHandle catalog) {
+             OpenAndClose(calls, res, 0, [](Calls& c, FileInfoHandle catalog) {
                  c.Run("VemoCatalogRefresh", [&] { return VemoCatalogRefresh(catalog); });
              });
          }},
         {"search", &plain_, &catalog_,
-         [=](Calls& calls) {
-             openClose(calls, res, 1, [](Calls& c, FileInfoHandle catalog) {
-                 for (uint32_t kind = VEMO_FILE_LANGUAGE; kind <= VEMO_FILE_FORMAT; ++kind) {
-                     char path[300];
-                     uint16_t length = sizeof path;
-                     c.Run("VemoSearchCatalog", [&] {
-                         return VemoSearchCatalog(catalog, kDevice, VEMO_SCOPE_ANY, kind,
-                                                  VEMO_LOCALE_DEFAULT, path, &length, nullptr,
-                                                  nullptr);
-                     });
-                 }
-                 uint32_t code = 0;
-                 c.Run("VemoCatalogDependencyCode",
-                       [&] { return VemoCatalogDependencyCode(catalog, kDevice, &code); });
-             });
-         }},
+         [=](Calls& calls) { OpenAndClose(calls, res, 1, SearchEveryKind); }},
         {"update", &plain_, &catalog_,
          [=](Calls& calls) {
-             openClose(calls, res, 0, [&](Calls& c, FileInfoHandle catalog) {
+             OpenAndClose(calls, res, 0, [&](Calls& c, FileInfoHandle catalog) {
                  c.Run("VemoCatalogAddDir", [&] { return VemoCatalogAddDir(catalog, more); });
                  c.Run("VemoCatalogAddFile",
                        [&] { return VemoCatalogAddFile(catalog, other.c_str()); });
                  c.Run("VemoCatalogRefresh", [&] { return VemoCatalogRefresh(catalog); });
              });
          }},
-        {"string service", &plain_, &catalog_,
-         [=](Calls& calls) {
-             StringServiceHandle service = nullptr;
-             if (calls.Run("VemoStartStringService", [&] {
-                     return VemoStartStringService(VEMO_LOCALE_DEFAULT, res, &service);
-                 }) != VEMO_OK) {
-                 return;
-             }
-             calls.Run("VemoAddStringServiceLocale",
-                       [&] { return VemoAddStringServiceLocale(service, 0x64657500); });
-             for (uint32_t scope : {0u, 6u}) {
-                 char text[100];
-                 uint16_t length = sizeof text;
-                 calls.Run("VemoStringServiceRequest", [&] {
-                     return VemoStringServiceRequest(service, kDevice, scope, 1, text, &length);
-                 });
-             }
-             calls.Run("VemoStopStringService", [&] { return VemoStopStringService(&service); });
-         },
-         "VemoStartStringService"},
-        {"resolve references", &plain_, &catalog_,
-         [=](Calls& calls) {
-             openClose(calls, res, 1, [&](Calls& c, FileInfoHandle catalog) {
-                 FileInfoHandle file = nullptr;
-                 if (c.Run("VemoOpenFile", [&] {
-                         return VemoOpenFile(types.c_str(), VEMO_FILE_TYPE, 0, 1, &file);
-                     }) != VEMO_OK) {
-                     return;
-                 }
-                 TypeTreeHandle tree = nullptr;
-                 if (c.Run("VemoGetNVT", [&] { return VemoGetNVT(file, 2, &tree); }) == VEMO_OK) {
-                     uint16_t size = 0;
-                     c.Run("VemoResolveAllTypeTreeRefs", [&] {
-                         return VemoResolveAllTypeTreeRefs(catalog, kDevice, tree, &size);
-                     });
-                     c.Run("VemoFreeTypeTree", [&] { return VemoFreeTypeTree(tree); });
-                 }
-                 c.Run("VemoCloseFile", [&] { return VemoCloseFile(file); });
-             });
-         }},
     };
+}
+
+// A search for the device in every file kind, and its dependency code.
+void FaultSweep::SearchEveryKind(Calls& calls, FileInfoHandle catalog) {
+    for (uint32_t kind = VEMO_FILE_LANGUAGE; kind <= VEMO_FILE_FORMAT; ++kind) {
+        char path[300];
+        uint16_t length = sizeof path;
+        calls.Run("VemoSearchCatalog", [&] {
+            return VemoSearchCatalog(catalog, kDevice, VEMO_SCOPE_ANY, kind, VEMO_LOCALE_DEFAULT,
+                                     path, &length, nullptr, nullptr);
+        });
+    }
+    uint32_t code = 0;
+    calls.Run("VemoCatalogDependencyCode",
+              [&] { return VemoCatalogDependencyCode(catalog, kDevice, &code); });
+}
+
+// A string service started over the catalog, asked for a string in two scopes, and stopped.
+FaultSweep::Operation FaultSweep::StringServiceOperation() {
+    const char* res = res_.c_str();
+    return {"string service", &plain_, &catalog_,
+            [=](Calls& calls) {
+                StringServiceHandle service = nullptr;
+                if (calls.Run("VemoStartStringService", [&] {
+                        return VemoStartStringService(VEMO_LOCALE_DEFAULT, res, &service);
+                    }) != VEMO_OK) {
+                    return;
+                }
+                calls.Run("VemoAddStringServiceLocale",
+                          [&] { return VemoAddStringServiceLocale(service, 0x64657500); });
+                for (uint32_t scope : {0u, 6u}) {
+                    char text[100];
+                    uint16_t length = sizeof text;
+                    calls.Run("VemoStringServiceRequest", [&] {
+                        return VemoStringServiceRequest(service, kDevice, scope, 1, text, &length);
+                    });
+                }
+                calls.Run("VemoStopStringService", [&] { return VemoStopStringService(&service); });
+            },
+            "VemoStartStringService"};
+}
+
+// The references of a type fetched from a file, resolved through the catalog.
+FaultSweep::Operation FaultSweep::ResolveOperation() {
+    const char* res = res_.c_str();
+    const std::string types = res_ + "STANDARD.TYP";
+    return {"resolve references", &plain_, &catalog_, [=](Calls& calls) {
+                OpenAndClose(calls, res, 1, [&](Calls& c, FileInfoHandle catalog) {
+                    ResolveInFile(c, catalog, types.c_str());
+                });
+            }};
+}
+
+// Opens the type file, fetches the type that holds a reference, resolves it and frees it.
+void FaultSweep::ResolveInFile(Calls& calls, FileInfoHandle catalog, const char* path) {
+    FileInfoHandle file = nullptr;
+    if (calls.Run("VemoOpenFile",
+                  [&] { return VemoOpenFile(path, VEMO_FILE_TYPE, 0, 1, &file); }) != VEMO_OK) {
+        return;
+    }
+    TypeTreeHandle tree = nullptr;
+    if (calls.Run("VemoGetNVT", [&] { return VemoGetNVT(file, 2, &tree); }) == VEMO_OK) {
+        uint16_t size = 0;
+        calls.Run("VemoResolveAllTypeTreeRefs",
+                  [&] { return VemoResolveAllTypeTreeRefs(catalog, kDevice, tree, &size); });
+        calls.Run("VemoFreeTypeTree", [&] { return VemoFreeTypeTree(tree); });
+    }
+    calls.Run("VemoCloseFile", [&] { return VemoCloseFile(file); });
 }
 
 void FaultSweep::Restore(const Operation& operation) {

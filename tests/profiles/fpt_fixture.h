@@ -1,5 +1,5 @@
-// Shared fixtures of the FPT tests: a sample file written at any format version, and opening
-// written images through the C interface.
+// Shared fixtures of the FPT tests: a sample file written at any format version, and every
+// output of the profile and member queries (the files are opened by testing/open_file.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,43 +7,20 @@
 #include <string>
 #include <utility>
 
-#include "testing/temp_dir.h"
+#include "testing/open_file.h"
 #include "vemo32r.h"
 #include "writer/file_writer.h"
 #include "writer/fpt_writer.h"
 
-namespace fpt_test {
+namespace profiles_test {
 
+using vemo_testing::OpenedFile;
 using vemo_writer::Bytes;
 using vemo_writer::FptCpMember;
 using vemo_writer::FptFile;
 using vemo_writer::FptLayout;
 using vemo_writer::FptNvMember;
 using vemo_writer::FptProfile;
-
-// An open FPT file in its own temporary directory, closed when the test ends.
-class OpenedFpt {
-  public:
-    OpenedFpt() = default;
-    OpenedFpt(const OpenedFpt&) = delete;
-    OpenedFpt& operator=(const OpenedFpt&) = delete;
-    ~OpenedFpt() {
-        if (handle != nullptr) {
-            EXPECT_EQ(VemoCloseFile(handle), VEMO_OK);
-        }
-    }
-
-    // Writes the bytes as a file and opens it as an FPT file.
-    VemoStatus Open(const Bytes& bytes, bool verifyCrc = true) {
-        const std::string path = dir.File("profiles.fpt");
-        if (!vemo_writer::WriteFileBytes(path, bytes)) return VEMO_ERR_SYSTEM;
-        return VemoOpenFile(path.c_str(), VEMO_FILE_FPT, 0, verifyCrc ? 1 : 0, &handle);
-    }
-    VemoStatus Open(const FptFile& file) { return Open(vemo_writer::BuildFptImage(file).Build()); }
-
-    vemo_testing::TempDir dir;
-    FileInfoHandle handle = nullptr;
-};
 
 inline FptProfile Profile(uint16_t key, std::string name) {
     FptProfile profile;
@@ -150,9 +127,9 @@ inline FptFile SampleFile(uint8_t version) {
 // The format versions an FPT file may have.
 inline const auto kAllVersions = ::testing::Values(1, 2, 3, 4);
 
-}  // namespace fpt_test
+}  // namespace profiles_test
 
-namespace fpt_test {
+namespace profiles_test {
 
 // Every output of a profile query, pre-set to a marker so that untouched outputs show.
 struct ProfileAnswer {
@@ -283,4 +260,4 @@ inline VemoStatus GetCpByAttributes(FileInfoHandle handle, uint32_t index, uint3
                                     &a->values[1].pointer, &a->values[2].pointer);
 }
 
-}  // namespace fpt_test
+}  // namespace profiles_test

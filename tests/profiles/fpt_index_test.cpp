@@ -4,7 +4,7 @@
 #include "tests/profiles/fpt_fixture.h"
 #include "writer/language_writer.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 class FptIndexTest : public ::testing::TestWithParam<int> {
@@ -15,72 +15,73 @@ class FptIndexTest : public ::testing::TestWithParam<int> {
 INSTANTIATE_TEST_SUITE_P(EveryVersion, FptIndexTest, kAllVersions);
 
 TEST_P(FptIndexTest, FileInfoReportsInfoWordsAndCount) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
     uint16_t w1[7] = {}, w2[7] = {}, count = 0;
-    ASSERT_EQ(VemoGetFPTFileInfo(fpt.handle, &w1[0], &w1[1], &w1[2], &w1[3], &w1[4], &w1[5], &w1[6],
-                                 &w2[0], &w2[1], &w2[2], &w2[3], &w2[4], &w2[5], &w2[6], &count),
-              VEMO_OK);
+    ASSERT_EQ(
+        VemoGetFPTFileInfo(fpt.Handle(), &w1[0], &w1[1], &w1[2], &w1[3], &w1[4], &w1[5], &w1[6],
+                           &w2[0], &w2[1], &w2[2], &w2[3], &w2[4], &w2[5], &w2[6], &count),
+        VEMO_OK);
     const FptFile sample = SampleFile(Version());
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(w1[i], sample.infoWords1[i]);
         EXPECT_EQ(w2[i], sample.infoWords2[i]);
     }
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(VemoGetFPTFileInfo(fpt.handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(VemoGetFPTFileInfo(fpt.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                  nullptr, nullptr),
               VEMO_OK);
 }
 
 TEST_P(FptIndexTest, ValidateChecksEntryNumbers) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 0), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 1), VEMO_OK);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 2), VEMO_ERR_EMPTY_RECORD);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 4), VEMO_OK);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 5), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 0x10001), VEMO_OK);  // only the low 16 bits count
-    ASSERT_EQ(VemoEnableEmptyEntries(fpt.handle), VEMO_OK);
-    EXPECT_EQ(VemoValidateFPT(fpt.handle, 2), VEMO_ERR_EMPTY_RECORD);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 0), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 1), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 2), VEMO_ERR_EMPTY_RECORD);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 4), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 5), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 0x10001), VEMO_OK);  // only the low 16 bits count
+    ASSERT_EQ(VemoEnableEmptyEntries(fpt.Handle()), VEMO_OK);
+    EXPECT_EQ(VemoValidateFPT(fpt.Handle(), 2), VEMO_ERR_EMPTY_RECORD);
 }
 
 TEST_P(FptIndexTest, FlagsFollowTheFormatVersion) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
     uint8_t obsolete = 0xEE, inherit = 0xEE;
-    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 1, &obsolete), VEMO_OK);
-    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 1, &inherit), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.Handle(), 1, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.Handle(), 1, &inherit), VEMO_OK);
     EXPECT_EQ(obsolete, Version() >= 2 ? 1 : 0);
     EXPECT_EQ(inherit, Version() >= 3 ? 1 : 0);
-    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 3, &obsolete), VEMO_OK);
-    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 3, &inherit), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.Handle(), 3, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.Handle(), 3, &inherit), VEMO_OK);
     EXPECT_EQ(obsolete, 0);
     EXPECT_EQ(inherit, 0);
 
     for (uint32_t bad : {0u, 5u}) {
-        EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, bad, &obsolete), VEMO_ERR_PARAMETER);
-        EXPECT_EQ(VemoGetFPTInherit(fpt.handle, bad, &inherit), VEMO_ERR_PARAMETER);
+        EXPECT_EQ(VemoGetFPTObsolete(fpt.Handle(), bad, &obsolete), VEMO_ERR_PARAMETER);
+        EXPECT_EQ(VemoGetFPTInherit(fpt.Handle(), bad, &inherit), VEMO_ERR_PARAMETER);
     }
-    EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, 1, nullptr), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetFPTInherit(fpt.handle, 1, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetFPTObsolete(fpt.Handle(), 1, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetFPTInherit(fpt.Handle(), 1, nullptr), VEMO_ERR_PARAMETER);
 }
 
 TEST_P(FptIndexTest, EmptyEntryCountsAsObsoleteAndInherited) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(Version())), VEMO_OK);
     uint8_t obsolete = 0xEE, inherit = 0xEE;
-    ASSERT_EQ(VemoGetFPTObsolete(fpt.handle, 2, &obsolete), VEMO_OK);
-    ASSERT_EQ(VemoGetFPTInherit(fpt.handle, 2, &inherit), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTObsolete(fpt.Handle(), 2, &obsolete), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTInherit(fpt.Handle(), 2, &inherit), VEMO_OK);
     // Formats without the byte answer 0 before looking at the entry.
     EXPECT_EQ(obsolete, Version() >= 2 ? 1 : 0);
     EXPECT_EQ(inherit, Version() >= 3 ? 1 : 0);
 
-    ASSERT_EQ(VemoEnableEmptyEntries(fpt.handle), VEMO_OK);
-    EXPECT_EQ(VemoGetFPTObsolete(fpt.handle, 2, &obsolete),
+    ASSERT_EQ(VemoEnableEmptyEntries(fpt.Handle()), VEMO_OK);
+    EXPECT_EQ(VemoGetFPTObsolete(fpt.Handle(), 2, &obsolete),
               Version() >= 2 ? VEMO_ERR_EMPTY_RECORD : VEMO_OK);
-    EXPECT_EQ(VemoGetFPTInherit(fpt.handle, 2, &inherit),
+    EXPECT_EQ(VemoGetFPTInherit(fpt.Handle(), 2, &inherit),
               Version() >= 3 ? VEMO_ERR_EMPTY_RECORD : VEMO_OK);
 }
 
@@ -105,12 +106,12 @@ TEST(FptFindEmpty, FindsTheFirstFreeEntryNumber) {
                 file.entries.push_back(std::nullopt);
             }
         }
-        OpenedFpt fpt;
+        OpenedFile fpt;
         ASSERT_EQ(fpt.Open(file), VEMO_OK);
         uint16_t index = 0xEEEE;
-        EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, &index), VEMO_OK);
+        EXPECT_EQ(VemoFindEmptyFPT(fpt.Handle(), &index), VEMO_OK);
         EXPECT_EQ(index, c.expected);
-        EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, nullptr), VEMO_OK);
+        EXPECT_EQ(VemoFindEmptyFPT(fpt.Handle(), nullptr), VEMO_OK);
     }
 }
 
@@ -119,19 +120,18 @@ TEST(FptFindEmpty, FullTableHasNoFreeNumber) {
     FptFile file;
     file.entries.assign(0xFFFF, std::nullopt);
     for (uint32_t entry = 1; entry <= 0xFFFF; ++entry) file.storedOffsets[uint16_t(entry)] = 900;
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(file), VEMO_OK);
     uint16_t index = 0xEEEE;
-    EXPECT_EQ(VemoFindEmptyFPT(fpt.handle, &index), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoFindEmptyFPT(fpt.Handle(), &index), VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(index, 0);
 }
 
 TEST(FptHandles, InvalidHandlesAreRefused) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(4)), VEMO_OK);
-    FileInfoHandle closed = fpt.handle;
-    ASSERT_EQ(VemoCloseFile(fpt.handle), VEMO_OK);
-    fpt.handle = nullptr;
+    FileInfoHandle closed = fpt.Handle();
+    ASSERT_EQ(fpt.Close(), VEMO_OK);
     for (FileInfoHandle handle : {closed, static_cast<FileInfoHandle>(nullptr)}) {
         uint16_t index = 0xEEEE;
         uint8_t flag = 0;
@@ -203,18 +203,18 @@ TEST(FptDamagedIndex, OpenFails) {
         FptLayout layout;
         vemo_writer::FileImage image = vemo_writer::BuildFptImage(file, &layout);
         if (c.cutInTables) image.TruncateTo(layout.keyIndex + 6);
-        OpenedFpt fpt;
-        EXPECT_EQ(fpt.Open(image.Build(), false), VEMO_ERR_SYSTEM);
-        EXPECT_EQ(fpt.handle, nullptr);
+        OpenedFile fpt;
+        EXPECT_EQ(fpt.Open(VEMO_FILE_FPT, image.Build(), false), VEMO_ERR_SYSTEM);
+        EXPECT_EQ(fpt.Handle(), nullptr);
     }
 }
 
 TEST(FptDamagedIndex, WrongMagicIsNotAnFptFile) {
     vemo_writer::FileImage image = vemo_writer::BuildFptImage(SampleFile(2));
     image.Header().magic = "SRES";
-    OpenedFpt fpt;
-    EXPECT_EQ(fpt.Open(image.Build()), VEMO_ERR_NOT_FPT_FILE);
+    OpenedFile fpt;
+    EXPECT_EQ(fpt.Open(VEMO_FILE_FPT, image.Build()), VEMO_ERR_NOT_FPT_FILE);
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

@@ -2,7 +2,7 @@
 // attributes, array details and the value arrays handed out.
 #include "tests/profiles/fpt_fixture.h"
 
-namespace fpt_test {
+namespace profiles_test {
 namespace {
 
 class FptMemberTest : public ::testing::TestWithParam<int> {
@@ -11,14 +11,14 @@ class FptMemberTest : public ::testing::TestWithParam<int> {
     uint8_t Version() const { return static_cast<uint8_t>(GetParam()); }
     bool NumbersStored() const { return Version() >= 3; }
 
-    OpenedFpt fpt;
+    OpenedFile fpt;
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, FptMemberTest, kAllVersions);
 
 TEST_P(FptMemberTest, NvMemberDeliversFieldsAndAnnouncedArrays) {
     MemberAnswer a;
-    ASSERT_EQ(GetNvEx(fpt.handle, 1, 1, &a), VEMO_OK);
+    ASSERT_EQ(GetNvEx(fpt.Handle(), 1, 1, &a), VEMO_OK);
     EXPECT_STREQ(a.name, "nviLampValue");
     EXPECT_EQ(a.nameLength, 13);
     EXPECT_EQ(a.leadByte, 0xC1u);
@@ -35,7 +35,7 @@ TEST_P(FptMemberTest, NvMemberDeliversFieldsAndAnnouncedArrays) {
     EXPECT_EQ(a.values[2].pointer, nullptr);
 
     MemberAnswer fb;
-    ASSERT_EQ(GetNvEx(fpt.handle, 1, 2, &fb), VEMO_OK);
+    ASSERT_EQ(GetNvEx(fpt.Handle(), 1, 2, &fb), VEMO_OK);
     EXPECT_STREQ(fb.name, "nvoLampValueFb");
     EXPECT_EQ(fb.values[0].pointer, nullptr);
     EXPECT_EQ(fb.values[1].pointer, nullptr);
@@ -44,14 +44,14 @@ TEST_P(FptMemberTest, NvMemberDeliversFieldsAndAnnouncedArrays) {
 
 TEST_P(FptMemberTest, ZeroValueLengthLeavesArrayOutputsAlone) {
     MemberAnswer a;  // the last NV member: flags 0x07 announce arrays, but their size is 0
-    ASSERT_EQ(GetNvEx(fpt.handle, 1, 3, &a), VEMO_OK);
+    ASSERT_EQ(GetNvEx(fpt.Handle(), 1, 3, &a), VEMO_OK);
     EXPECT_STREQ(a.name, "nvoLampState");
     EXPECT_EQ(a.flagsOrByte, 0);
     EXPECT_EQ(a.valueLength, 0);
     for (const HandedArray& value : a.values) EXPECT_TRUE(value.Untouched());
 
     MemberAnswer cp;
-    ASSERT_EQ(GetCpEx(fpt.handle, 1, 2, &cp), VEMO_OK);
+    ASSERT_EQ(GetCpEx(fpt.Handle(), 1, 2, &cp), VEMO_OK);
     EXPECT_STREQ(cp.name, "cpSecond");
     for (const HandedArray& value : cp.values) EXPECT_TRUE(value.Untouched());
 }
@@ -59,8 +59,8 @@ TEST_P(FptMemberTest, ZeroValueLengthLeavesArrayOutputsAlone) {
 TEST_P(FptMemberTest, PlainNvMatchesExWithoutValue3) {
     for (uint32_t member : {1u, 2u}) {
         MemberAnswer ex, plain;
-        ASSERT_EQ(GetNvEx(fpt.handle, 1, member, &ex), VEMO_OK);
-        ASSERT_EQ(GetNv(fpt.handle, 1, member, &plain), VEMO_OK);  // value3 read and dropped
+        ASSERT_EQ(GetNvEx(fpt.Handle(), 1, member, &ex), VEMO_OK);
+        ASSERT_EQ(GetNv(fpt.Handle(), 1, member, &plain), VEMO_OK);  // value3 read and dropped
         EXPECT_STREQ(plain.name, ex.name);
         EXPECT_EQ(plain.leadByte, ex.leadByte);
         EXPECT_EQ(plain.infoValue2, ex.infoValue2);
@@ -75,38 +75,39 @@ TEST_P(FptMemberTest, PlainNvMatchesExWithoutValue3) {
 
 TEST_P(FptMemberTest, PositionsAreCheckedAgainstBothCountParts) {
     MemberAnswer a;
-    EXPECT_EQ(GetNvEx(fpt.handle, 1, 0, &a), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(GetNvEx(fpt.handle, 1, 4, &a), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(GetCpEx(fpt.handle, 1, 0, &a), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(GetCpEx(fpt.handle, 1, 4, &a), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(GetCpEx(fpt.handle, 3, 1, &a), VEMO_ERR_PARAMETER);  // no CP members
-    EXPECT_EQ(GetNvEx(fpt.handle, 0, 1, &a), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(GetNvEx(fpt.handle, 5, 1, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetNvEx(fpt.Handle(), 1, 0, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetNvEx(fpt.Handle(), 1, 4, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetCpEx(fpt.Handle(), 1, 0, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetCpEx(fpt.Handle(), 1, 4, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetCpEx(fpt.Handle(), 3, 1, &a), VEMO_ERR_PARAMETER);  // no CP members
+    EXPECT_EQ(GetNvEx(fpt.Handle(), 0, 1, &a), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(GetNvEx(fpt.Handle(), 5, 1, &a), VEMO_ERR_PARAMETER);
     EXPECT_STREQ(a.name, "untouched");
 
     MemberAnswer alarm;  // counted only in the second part
-    ASSERT_EQ(GetNvEx(fpt.handle, 4, 1, &alarm), VEMO_OK);
+    ASSERT_EQ(GetNvEx(fpt.Handle(), 4, 1, &alarm), VEMO_OK);
     EXPECT_STREQ(alarm.name, "nvoAlarm");
 }
 
 TEST_P(FptMemberTest, EmptyProfileEntryIsAnInternalError) {
     for (bool enabled : {false, true}) {
         if (enabled) {
-            ASSERT_EQ(VemoEnableEmptyEntries(fpt.handle), VEMO_OK);
+            ASSERT_EQ(VemoEnableEmptyEntries(fpt.Handle()), VEMO_OK);
         }
         MemberAnswer a;
         uint16_t number = 0;
-        EXPECT_EQ(GetNvEx(fpt.handle, 2, 1, &a), VEMO_ERR_INTERNAL);
-        EXPECT_EQ(GetCpEx(fpt.handle, 2, 1, &a), VEMO_ERR_INTERNAL);
-        EXPECT_EQ(GetCpByAttributesEx(fpt.handle, 2, 0x0101, 0x41, 0x4142, &a), VEMO_ERR_INTERNAL);
-        EXPECT_EQ(VemoGetFPTNVIndex(fpt.handle, 2, 1, &number), VEMO_ERR_INTERNAL);
-        EXPECT_EQ(VemoGetFPTCPMemberNumber(fpt.handle, 2, 1, &number), VEMO_ERR_INTERNAL);
+        EXPECT_EQ(GetNvEx(fpt.Handle(), 2, 1, &a), VEMO_ERR_INTERNAL);
+        EXPECT_EQ(GetCpEx(fpt.Handle(), 2, 1, &a), VEMO_ERR_INTERNAL);
+        EXPECT_EQ(GetCpByAttributesEx(fpt.Handle(), 2, 0x0101, 0x41, 0x4142, &a),
+                  VEMO_ERR_INTERNAL);
+        EXPECT_EQ(VemoGetFPTNVIndex(fpt.Handle(), 2, 1, &number), VEMO_ERR_INTERNAL);
+        EXPECT_EQ(VemoGetFPTCPMemberNumber(fpt.Handle(), 2, 1, &number), VEMO_ERR_INTERNAL);
     }
 }
 
 TEST_P(FptMemberTest, CpMemberFollowsTheLastNvMember) {
     MemberAnswer a;
-    ASSERT_EQ(GetCpEx(fpt.handle, 1, 1, &a), VEMO_OK);
+    ASSERT_EQ(GetCpEx(fpt.Handle(), 1, 1, &a), VEMO_OK);
     EXPECT_EQ(a.attributeWord, 0x0101);
     EXPECT_STREQ(a.name, "cpDefault");
     EXPECT_EQ(a.leadByte, 0xD1u);
@@ -124,12 +125,12 @@ TEST_P(FptMemberTest, CpMemberFollowsTheLastNvMember) {
     EXPECT_EQ(a.values[3].Contents(3), (Bytes{0xD0, 0xD1, 0xD2}));
 
     MemberAnswer plain;
-    ASSERT_EQ(GetCp(fpt.handle, 1, 1, &plain), VEMO_OK);
+    ASSERT_EQ(GetCp(fpt.Handle(), 1, 1, &plain), VEMO_OK);
     EXPECT_EQ(plain.values[2].Contents(3), (Bytes{0xC0, 0xC1, 0xC2}));
     EXPECT_TRUE(plain.values[3].Untouched());
 
     MemberAnswer third;
-    ASSERT_EQ(GetCpEx(fpt.handle, 1, 3, &third), VEMO_OK);
+    ASSERT_EQ(GetCpEx(fpt.Handle(), 1, 3, &third), VEMO_OK);
     EXPECT_STREQ(third.name, "cpThird");
     EXPECT_EQ(third.values[0].pointer, nullptr);
     EXPECT_EQ(third.values[1].Contents(1), (Bytes{0xEE}));
@@ -151,9 +152,9 @@ TEST_P(FptMemberTest, MemberNumbersAreStoredFromVersion3) {
         uint16_t number = 0, position = 0;
         const auto getNumber = c.cp ? VemoGetFPTCPMemberNumber : VemoGetFPTNVMemberNumber;
         const auto getPosition = c.cp ? VemoGetFPTCPIndex : VemoGetFPTNVIndex;
-        ASSERT_EQ(getNumber(fpt.handle, 1, c.position, &number), VEMO_OK);
+        ASSERT_EQ(getNumber(fpt.Handle(), 1, c.position, &number), VEMO_OK);
         EXPECT_EQ(number, expected);
-        ASSERT_EQ(getPosition(fpt.handle, 1, expected, &position), VEMO_OK);
+        ASSERT_EQ(getPosition(fpt.Handle(), 1, expected, &position), VEMO_OK);
         EXPECT_EQ(position, c.position);
     }
 }
@@ -161,28 +162,29 @@ TEST_P(FptMemberTest, MemberNumbersAreStoredFromVersion3) {
 TEST_P(FptMemberTest, NumbersWithoutAMember) {
     uint16_t position = 0xEEEE;
     const VemoStatus missing = NumbersStored() ? VEMO_ERR_NOT_FOUND : VEMO_ERR_PARAMETER;
-    EXPECT_EQ(VemoGetFPTNVIndex(fpt.handle, 1, 0, &position), missing);
-    EXPECT_EQ(VemoGetFPTNVIndex(fpt.handle, 1, 4, &position), missing);
-    EXPECT_EQ(VemoGetFPTCPIndex(fpt.handle, 1, 4, &position), missing);
-    EXPECT_EQ(VemoGetFPTCPIndex(fpt.handle, 3, 1, &position), missing);  // no CP members
+    EXPECT_EQ(VemoGetFPTNVIndex(fpt.Handle(), 1, 0, &position), missing);
+    EXPECT_EQ(VemoGetFPTNVIndex(fpt.Handle(), 1, 4, &position), missing);
+    EXPECT_EQ(VemoGetFPTCPIndex(fpt.Handle(), 1, 4, &position), missing);
+    EXPECT_EQ(VemoGetFPTCPIndex(fpt.Handle(), 3, 1, &position), missing);  // no CP members
     EXPECT_EQ(position, 0xEEEE);
     // From version 3 a number equal to a position finds the member that carries it.
-    ASSERT_EQ(VemoGetFPTNVIndex(fpt.handle, 1, 3, &position), NumbersStored() ? missing : VEMO_OK);
+    ASSERT_EQ(VemoGetFPTNVIndex(fpt.Handle(), 1, 3, &position),
+              NumbersStored() ? missing : VEMO_OK);
     uint16_t number = 0;
-    EXPECT_EQ(VemoGetFPTNVMemberNumber(fpt.handle, 1, 4, &number), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetFPTCPMemberNumber(fpt.handle, 1, 0, &number), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetFPTNVMemberNumber(fpt.Handle(), 1, 4, &number), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetFPTCPMemberNumber(fpt.Handle(), 1, 0, &number), VEMO_ERR_PARAMETER);
 }
 
 TEST_P(FptMemberTest, ByAttributesFindsTheFirstMatch) {
     MemberAnswer a;
-    ASSERT_EQ(GetCpByAttributesEx(fpt.handle, 1, 0x0202, 0x42, 0x0007, &a), VEMO_OK);
+    ASSERT_EQ(GetCpByAttributesEx(fpt.Handle(), 1, 0x0202, 0x42, 0x0007, &a), VEMO_OK);
     EXPECT_EQ(a.member, 2);  // cpThird matches as well, later
     EXPECT_STREQ(a.name, "cpSecond");
     EXPECT_EQ(a.valueLength, 0);
     for (const HandedArray& value : a.values) EXPECT_EQ(value.pointer, nullptr);
 
     MemberAnswer first;  // only the low bits of each attribute count
-    ASSERT_EQ(GetCpByAttributesEx(fpt.handle, 1, 0x30101, 0x141, 0x14142, &first), VEMO_OK);
+    ASSERT_EQ(GetCpByAttributesEx(fpt.Handle(), 1, 0x30101, 0x141, 0x14142, &first), VEMO_OK);
     EXPECT_EQ(first.member, 1);
     EXPECT_STREQ(first.name, "cpDefault");
     EXPECT_EQ(first.leadByte, 0xD1u);
@@ -193,20 +195,21 @@ TEST_P(FptMemberTest, ByAttributesFindsTheFirstMatch) {
     EXPECT_EQ(first.values[3].Contents(3), (Bytes{0xD0, 0xD1, 0xD2}));
 
     MemberAnswer plain;
-    ASSERT_EQ(GetCpByAttributes(fpt.handle, 1, 0x0101, 0x41, 0x4142, &plain), VEMO_OK);
+    ASSERT_EQ(GetCpByAttributes(fpt.Handle(), 1, 0x0101, 0x41, 0x4142, &plain), VEMO_OK);
     EXPECT_EQ(plain.values[2].Contents(3), (Bytes{0xC0, 0xC1, 0xC2}));
     EXPECT_TRUE(plain.values[3].Untouched());
 
     MemberAnswer none;
-    EXPECT_EQ(GetCpByAttributesEx(fpt.handle, 1, 0x0202, 0x42, 0x0008, &none), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(GetCpByAttributesEx(fpt.handle, 4, 0, 0, 0, &none), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(GetCpByAttributesEx(fpt.Handle(), 1, 0x0202, 0x42, 0x0008, &none),
+              VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(GetCpByAttributesEx(fpt.Handle(), 4, 0, 0, 0, &none), VEMO_ERR_NOT_FOUND);
     EXPECT_EQ(none.member, 0xEEEE);
 }
 
 TEST_P(FptMemberTest, ArrayDetailsFromVersion4) {
     uint16_t detail1 = 0xEEEE, detail2 = 0xEEEE;
     uint32_t absent = 0xEEEE;
-    ASSERT_EQ(VemoGetFPTCPArrayDetails(fpt.handle, 1, 1, &detail1, &detail2, &absent), VEMO_OK);
+    ASSERT_EQ(VemoGetFPTCPArrayDetails(fpt.Handle(), 1, 1, &detail1, &detail2, &absent), VEMO_OK);
     if (Version() >= 4) {
         EXPECT_EQ(detail1, 4);
         EXPECT_EQ(detail2, 16);
@@ -218,18 +221,18 @@ TEST_P(FptMemberTest, ArrayDetailsFromVersion4) {
     }
     detail1 = detail2 = 0xEEEE;
     absent = 0xEEEE;
-    EXPECT_EQ(VemoGetFPTCPArrayDetails(fpt.handle, 1, 4, &detail1, &detail2, &absent),
+    EXPECT_EQ(VemoGetFPTCPArrayDetails(fpt.Handle(), 1, 4, &detail1, &detail2, &absent),
               VEMO_ERR_PARAMETER);
     EXPECT_EQ(detail1, 0);
     EXPECT_EQ(detail2, 0);
     EXPECT_EQ(absent, 1u);
-    EXPECT_EQ(VemoGetFPTCPArrayDetails(fpt.handle, 1, 1, nullptr, nullptr, nullptr), VEMO_OK);
+    EXPECT_EQ(VemoGetFPTCPArrayDetails(fpt.Handle(), 1, 1, nullptr, nullptr, nullptr), VEMO_OK);
 }
 
 TEST_P(FptMemberTest, NameThatDoesNotFitEndsTheRead) {
     MemberAnswer nv;
     nv.nameLength = 4;
-    EXPECT_EQ(GetNvEx(fpt.handle, 1, 1, &nv), VEMO_ERR_TRUNCATED);
+    EXPECT_EQ(GetNvEx(fpt.Handle(), 1, 1, &nv), VEMO_ERR_TRUNCATED);
     EXPECT_STREQ(nv.name, "nvi");
     EXPECT_EQ(nv.nameLength, 4);
     EXPECT_EQ(nv.leadByte, 0xEEEEEEEEu);
@@ -238,13 +241,14 @@ TEST_P(FptMemberTest, NameThatDoesNotFitEndsTheRead) {
 
     MemberAnswer cp;
     cp.nameLength = 3;
-    EXPECT_EQ(GetCpEx(fpt.handle, 1, 1, &cp), VEMO_ERR_TRUNCATED);
+    EXPECT_EQ(GetCpEx(fpt.Handle(), 1, 1, &cp), VEMO_ERR_TRUNCATED);
     EXPECT_EQ(cp.attributeWord, 0x0101);  // delivered before the name
     EXPECT_EQ(cp.leadByte, 0xEEEEEEEEu);
 
     MemberAnswer found;
     found.nameLength = 3;
-    EXPECT_EQ(GetCpByAttributesEx(fpt.handle, 1, 0x0101, 0x41, 0x4142, &found), VEMO_ERR_TRUNCATED);
+    EXPECT_EQ(GetCpByAttributesEx(fpt.Handle(), 1, 0x0101, 0x41, 0x4142, &found),
+              VEMO_ERR_TRUNCATED);
     EXPECT_EQ(found.member, 1);
     EXPECT_STREQ(found.name, "cp");
     EXPECT_EQ(found.valueLength, 0xEEEE);
@@ -252,21 +256,21 @@ TEST_P(FptMemberTest, NameThatDoesNotFitEndsTheRead) {
 }
 
 TEST(FptMembers, NullOutputsStillReadEveryArray) {
-    OpenedFpt fpt;
+    OpenedFile fpt;
     ASSERT_EQ(fpt.Open(SampleFile(4)), VEMO_OK);
     EXPECT_EQ(
-        VemoGetFPTNVEx(fpt.handle, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        VemoGetFPTNVEx(fpt.Handle(), 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
         VEMO_OK);
-    EXPECT_EQ(VemoGetFPTCPEx(fpt.handle, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    EXPECT_EQ(VemoGetFPTCPEx(fpt.Handle(), 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr),
+                             nullptr, nullptr, nullptr),
               VEMO_OK);
     // A name buffer without its length is refused when the name is delivered.
     char name[16];
     EXPECT_EQ(
-        VemoGetFPTNVEx(fpt.handle, 1, 1, name, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        VemoGetFPTNVEx(fpt.Handle(), 1, 1, name, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
         VEMO_ERR_PARAMETER);
 }
 
@@ -284,4 +288,4 @@ TEST(FptMembers, InvalidHandleLeavesTheArrayDetailsAbsent) {
 }
 
 }  // namespace
-}  // namespace fpt_test
+}  // namespace profiles_test

@@ -7,29 +7,19 @@
 
 #include "core/file_registry.h"
 #include "strings/language_file.h"
-#include "testing/temp_dir.h"
+#include "testing/open_file.h"
 #include "vemo32r.h"
 #include "writer/fpt_writer.h"
 #include "writer/language_writer.h"
 
-using namespace vemo_testing;
+using vemo_testing::OpenedFile;
 using namespace vemo_writer;
 
 namespace {
 
 class LanguageFileTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        if (handle_ != nullptr) {
-            EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
-        }
-    }
-
-    VemoStatus Open(const LanguageFile& file) {
-        const std::string path = dir_.File("strings.eng");
-        EXPECT_TRUE(WriteLanguageFile(path, file));
-        return VemoOpenFile(path.c_str(), VEMO_FILE_LANGUAGE, 0, 1, &handle_);
-    }
+    VemoStatus Open(const LanguageFile& file) { return file_.Open(file); }
 
     void OpenOrFail(const LanguageFile& file) { ASSERT_EQ(Open(file), VEMO_OK); }
 
@@ -38,14 +28,15 @@ class LanguageFileTest : public ::testing::Test {
         char buffer[300];
         std::memset(buffer, 'x', sizeof buffer);
         *length = capacity;
-        const VemoStatus status = VemoGetResourceString(handle_, index, buffer, length);
+        const VemoStatus status = VemoGetResourceString(Handle(), index, buffer, length);
         buffer[sizeof buffer - 1] = '\0';
         *text = buffer;
         return status;
     }
 
-    TempDir dir_;
-    FileInfoHandle handle_ = nullptr;
+    FileInfoHandle Handle() const { return file_.Handle(); }
+
+    OpenedFile file_;  // closed when the test ends
 };
 
 LanguageFile FileWithStrings(uint8_t formatVersion) {
@@ -63,7 +54,7 @@ TEST_P(LanguageFormatTest, OpensAndReadsEveryString) {
     OpenOrFail(FileWithStrings(static_cast<uint8_t>(GetParam())));
     uint32_t locale = 0;
     uint32_t count = 0;
-    EXPECT_EQ(VemoGetLangFileInfo(handle_, &locale, &count), VEMO_OK);
+    EXPECT_EQ(VemoGetLangFileInfo(Handle(), &locale, &count), VEMO_OK);
     EXPECT_EQ(locale, 0x64657500u);
     EXPECT_EQ(count, 4u);
 
@@ -91,31 +82,28 @@ TEST_F(LanguageFileTest, UnsupportedFormatVersionsAreRefused) {
         const FileInfo* before = FileRegistryHead();
         EXPECT_EQ(Open(FileWithStrings(version)), VEMO_ERR_FORMAT_VERSION) << int{version};
         EXPECT_EQ(FileRegistryHead(), before);
-        handle_ = nullptr;
     }
 }
 
 TEST_F(LanguageFileTest, InfoOutputsMayBeNull) {
     OpenOrFail(FileWithStrings(2));
-    EXPECT_EQ(VemoGetLangFileInfo(handle_, nullptr, nullptr), VEMO_OK);
+    EXPECT_EQ(VemoGetLangFileInfo(Handle(), nullptr, nullptr), VEMO_OK);
     int notAHandle = 0;
     EXPECT_EQ(VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(&notAHandle), nullptr, nullptr),
               VEMO_ERR_HANDLE);
 }
 
 TEST_F(LanguageFileTest, OtherKindsAreNotLanguageFiles) {
-    const std::string path = dir_.File("profiles.fpt");
     FptFile profiles;
     profiles.entries.push_back(FptProfile{});
-    ASSERT_TRUE(WriteFileBytes(path, BuildFptImage(profiles).Build()));
-    ASSERT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_FPT, 0, 1, &handle_), VEMO_OK);
+    ASSERT_EQ(file_.Open(VEMO_FILE_FPT, BuildFptImage(profiles).Build()), VEMO_OK);
     uint32_t locale = 7, index = 7;
     char buffer[16] = "untouched";
     uint16_t length = sizeof buffer;
-    EXPECT_EQ(VemoGetLangFileInfo(handle_, &locale, nullptr), VEMO_ERR_NOT_LANGUAGE_FILE);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 1), VEMO_ERR_NOT_LANGUAGE_FILE);
-    EXPECT_EQ(VemoFindEmptyResourceString(handle_, &index), VEMO_ERR_NOT_LANGUAGE_FILE);
-    EXPECT_EQ(VemoGetResourceString(handle_, 1, buffer, &length), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoGetLangFileInfo(Handle(), &locale, nullptr), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 1), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoFindEmptyResourceString(Handle(), &index), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 1, buffer, &length), VEMO_ERR_NOT_LANGUAGE_FILE);
     EXPECT_EQ(locale, 7u);
     EXPECT_EQ(index, 0u);
     EXPECT_STREQ(buffer, "untouched");
@@ -124,14 +112,14 @@ TEST_F(LanguageFileTest, OtherKindsAreNotLanguageFiles) {
 
 TEST_F(LanguageFileTest, ValidateChecksIndexRangeAndEmptyEntries) {
     OpenOrFail(FileWithStrings(2));
-    EXPECT_EQ(VemoValidateResourceString(handle_, 0), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 1), VEMO_OK);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 4), VEMO_OK);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 5), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 0xFFFFFFFF), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 2), VEMO_ERR_EMPTY_RECORD);
-    ASSERT_EQ(VemoEnableEmptyEntries(handle_), VEMO_OK);
-    EXPECT_EQ(VemoValidateResourceString(handle_, 2), VEMO_ERR_EMPTY_RECORD);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 0), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 1), VEMO_OK);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 4), VEMO_OK);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 5), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 0xFFFFFFFF), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 2), VEMO_ERR_EMPTY_RECORD);
+    ASSERT_EQ(VemoEnableEmptyEntries(Handle()), VEMO_OK);
+    EXPECT_EQ(VemoValidateResourceString(Handle(), 2), VEMO_ERR_EMPTY_RECORD);
 }
 
 TEST_F(LanguageFileTest, StoredTextCountsItsNulAndKeepsLengthWhenTruncated) {
@@ -180,7 +168,7 @@ TEST_F(LanguageFileTest, PlaceholderOfEmptyEntryReportsLengthWithoutNul) {
         EXPECT_EQ(text, c.text) << c.capacity;
         EXPECT_EQ(length, 8) << c.capacity;
     }
-    ASSERT_EQ(VemoEnableEmptyEntries(handle_), VEMO_OK);
+    ASSERT_EQ(VemoEnableEmptyEntries(Handle()), VEMO_OK);
     std::string text;
     uint16_t length = 0;
     EXPECT_EQ(Fetch(12, 20, &text, &length), VEMO_ERR_EMPTY_RECORD);
@@ -191,13 +179,13 @@ TEST_F(LanguageFileTest, FetchChecksIndexBeforeBufferAndRefusesZeroCapacity) {
     OpenOrFail(FileWithStrings(2));
     char buffer[8];
     uint16_t length = sizeof buffer;
-    EXPECT_EQ(VemoGetResourceString(handle_, 0, nullptr, &length), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetResourceString(handle_, 9, nullptr, &length), VEMO_ERR_NOT_FOUND);
-    EXPECT_EQ(VemoGetResourceString(handle_, 1, nullptr, &length), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetResourceString(handle_, 1, buffer, nullptr), VEMO_ERR_PARAMETER);
-    EXPECT_EQ(VemoGetResourceString(handle_, 2, nullptr, &length), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 0, nullptr, &length), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 9, nullptr, &length), VEMO_ERR_NOT_FOUND);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 1, nullptr, &length), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 1, buffer, nullptr), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 2, nullptr, &length), VEMO_ERR_PARAMETER);
     length = 0;
-    EXPECT_EQ(VemoGetResourceString(handle_, 1, buffer, &length), VEMO_ERR_PARAMETER);
+    EXPECT_EQ(VemoGetResourceString(Handle(), 1, buffer, &length), VEMO_ERR_PARAMETER);
 }
 
 TEST_F(LanguageFileTest, TextFormsOtherThanSingleByteAreRefusedUntouched) {
@@ -228,11 +216,10 @@ TEST_F(LanguageFileTest, FindEmptyGivesFirstFreeIndex) {
         file.strings = c.strings;
         OpenOrFail(file);
         uint32_t index = 99;
-        EXPECT_EQ(VemoFindEmptyResourceString(handle_, &index), VEMO_OK);
+        EXPECT_EQ(VemoFindEmptyResourceString(Handle(), &index), VEMO_OK);
         EXPECT_EQ(index, c.expected);
-        EXPECT_EQ(VemoFindEmptyResourceString(handle_, nullptr), VEMO_OK);
-        EXPECT_EQ(VemoCloseFile(handle_), VEMO_OK);
-        handle_ = nullptr;
+        EXPECT_EQ(VemoFindEmptyResourceString(Handle(), nullptr), VEMO_OK);
+        EXPECT_EQ(file_.Close(), VEMO_OK);
     }
     uint32_t index = 99;
     EXPECT_EQ(VemoFindEmptyResourceString(nullptr, &index), VEMO_ERR_HANDLE);
@@ -309,16 +296,14 @@ TEST_F(LanguageFileTest, CountLargerThanTheFileFailsTheOpen) {
         const FileInfo* before = FileRegistryHead();
         EXPECT_EQ(Open(file), VEMO_ERR_SYSTEM) << int{version};
         EXPECT_EQ(FileRegistryHead(), before);
-        handle_ = nullptr;
     }
 }
 
 TEST_F(LanguageFileTest, FileCutInsideTheIndexFailsTheOpen) {
-    const std::string path = dir_.File("cut.eng");
     FileImage image = LanguageImage(FileWithStrings(2));
-    ASSERT_TRUE(WriteFileBytes(path, image.TruncateTo(image.BodyStart() + 9).Build()));
-    EXPECT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_LANGUAGE, 0, 0, &handle_), VEMO_ERR_SYSTEM);
-    handle_ = nullptr;
+    EXPECT_EQ(file_.Open(VEMO_FILE_LANGUAGE, image.TruncateTo(image.BodyStart() + 9).Build(),
+                         /*verifyCrc=*/false),
+              VEMO_ERR_SYSTEM);
 }
 
 }  // namespace

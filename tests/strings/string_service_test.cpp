@@ -11,6 +11,7 @@
 #include "catalog/catalog_file.h"
 #include "core/file_registry.h"
 #include "strings/string_service.h"
+#include "testing/open_handles.h"
 #include "testing/registry_writer.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
@@ -46,12 +47,6 @@ std::array<uint8_t, 8> Device(uint8_t model) {
     std::array<uint8_t, 8> id = kDevice;
     id[7] = model;
     return id;
-}
-
-size_t OpenFileCount() {
-    size_t count = 0;
-    for (const FileInfo* at = FileRegistryHead(); at != nullptr; at = at->next) ++count;
-    return count;
 }
 
 class StringServiceTest : public ::testing::Test {

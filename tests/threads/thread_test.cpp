@@ -13,12 +13,14 @@
 
 #include "core/file_registry.h"
 #include "testing/temp_dir.h"
-#include "tests/threads/thread_support.h"
+#include "testing/tree_walk.h"
+#include "tests/threads/thread_fixture.h"
 
-namespace thread_tests {
+namespace threads_test {
 namespace {
 
 using vemo_testing::TempDir;
+using vemo_testing::WalkTreeText;
 
 constexpr int kRounds = 20;
 
@@ -160,7 +162,7 @@ bool UseHandles(const UserHandles& user, Refused* refused) {
         return false;
     }
     // A walk may be cut short by the free: what it delivered so far must be right.
-    const std::string nodes = WalkTree(user.tree, &status);
+    const std::string nodes = WalkTreeText(user.tree, &status);
     if (status == VEMO_ERR_TREE_HANDLE) {
         const bool right = nodes.empty() || (!refused->tree && user.nodes.starts_with(nodes));
         refused->tree = true;
@@ -183,7 +185,7 @@ void OpenHandles(const TempDir& dir, UserHandles* user) {
     ASSERT_EQ(status, VEMO_OK);
     user->request = Request(user->service, &status);  // the service now holds the file open
     ASSERT_EQ(status, VEMO_OK);
-    user->nodes = WalkTree(user->tree, &status);
+    user->nodes = WalkTreeText(user->tree, &status);
     ASSERT_EQ(status, VEMO_ERR_NO_MORE_NODES);
 }
 
@@ -235,4 +237,4 @@ TEST(ThreadTest, HandlesClosedWhileOthersUseThem) {
 }
 
 }  // namespace
-}  // namespace thread_tests
+}  // namespace threads_test

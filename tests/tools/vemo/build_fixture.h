@@ -1,0 +1,25 @@
+// Files of every kind for the round trips of vemo show and vemo build, made with the resource
+// writer at a given format version: every field the writer takes set to something other than
+// its default somewhere, empty entries included, and header texts with Latin-1 letters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "writer/file_writer.h"
+
+namespace vemo_test {
+
+// The program that the tests run, and the samples the build made.
+std::string VemoProgram();
+std::string SamplesDirectory();
+
+vemo_writer::Bytes TypeFileAt(uint8_t formatVersion);
+vemo_writer::Bytes FptFileAt(uint8_t formatVersion);
+vemo_writer::Bytes LanguageFileAt(uint8_t formatVersion);
+vemo_writer::Bytes CatalogAt(uint8_t formatVersion);
+std::string FormatFileText();
+std::string LanguageTableText();
+
+}  // namespace vemo_test

@@ -1,0 +1,138 @@
+// vemo build as a program: descriptions with a bad value are refused with the JSON path of the
+// value, and neither leave a file behind nor touch one that was there.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "testing/program_run.h"
+#include "testing/temp_dir.h"
+#include "tests/tools/vemo/build_fixture.h"
+#include "writer/file_writer.h"
+#include "writer/language_table_writer.h"
+
+namespace vemo_test {
+
+namespace {
+
+using namespace vemo_testing;
+using Json = nlohmann::ordered_json;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A small type file description to spoil one value of.
+Json TypeDescription() {
+    return Json::parse(R"({
+      "version": 1, "kind": "type",
+      "header": {"formatVersion": 5, "set": "standard", "programId": "0000000000000000",
+                 "scope": 0, "timeStamp": "2024-01-01 00:00:00"},
+      "nvts": [{"name": "pair", "type": "struct", "fields": [
+                  {"name": "a", "type": "unsigned char", "min": 0, "max": 10},
+                  {"name": "b", "type": "signed long int", "min": -5, "max": 5}]}],
+      "cpts": [{"name": "limit", "type": "unsigned long int", "min": 0, "max": 100,
+                "cpValues": {"flags": 0, "values": ["0064"]}}],
+      "enumSets": []
+    })");
+}
+
+Json LanguageDescription() {
+    return Json::parse(R"({
+      "version": 1, "kind": "language",
+      "header": {"formatVersion": 3, "programId": "0000000000000000", "scope": 0},
+      "locale": 1701737728, "strings": ["one", null, "three"]
+    })");
+}
+
+struct Case {
+    const char* what;
+    Json (*base)();
+    const char* pointer;  // JSON pointer of the value to replace; "" for the whole description
+    Json value;
+    const char* message;
+};
+
+TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
+    const Case cases[] = {
+        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
+         "nvts[0].fields[1].min: above max"},
+        {"bound out of range", TypeDescription, "/nvts/0/fields/0/max", 256,
+         "nvts[0].fields[0].max: outside the bounds of unsigned char"},
+        {"unknown type", TypeDescription, "/nvts/0/fields/0/type", "byte",
+         "nvts[0].fields[0].type: unknown type \"byte\""},
+        {"missing field", TypeDescription, "/nvts/0/fields/1", Json{{"type", "float"}},
+         "nvts[0].fields[1].name: missing"},
+        {"unknown field", TypeDescription, "/nvts/0/colour", "red",
+         "nvts[0].colour: unknown field"},
+        {"bounds the flags leave out", TypeDescription, "/nvts/0/fields/0/rangeFlags", 0x90,
+         "nvts[0].fields[0].min: not stored with these rangeFlags"},
+        {"format version", TypeDescription, "/header/formatVersion", 9,
+         "header.formatVersion: not supported"},
+        {"program ID", TypeDescription, "/header/programId", "0011",
+         "header.programId: expected 16 hex digits"},
+        {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
+        {"time stamp", TypeDescription, "/header/timeStamp", "yesterday",
+         "header.timeStamp: expected"},
+        {"value arrays", TypeDescription, "/cpts/0/cpValues/flags", 0x83,
+         "cpts[0].cpValues.values: expected 3 value arrays"},
+        {"not Latin-1", LanguageDescription, "/strings/2", "\xE2\x82\xAC",
+         "strings[2]: a character beyond Latin-1"},
+        {"wrong kind of value", LanguageDescription, "/strings", 3,
+         "strings: expected a list, found a number"},
+        {"description version", LanguageDescription, "/version", 2,
+         "version: this vemo reads version 1"},
+        {"kind", LanguageDescription, "/kind", "picture", "kind: expected catalog, language"},
+    };
+    TempDir dir;
+    const std::string existing = dir.File("existing.typ");
+    ASSERT_TRUE(vemo_writer::WriteFileBytes(existing, vemo_writer::Bytes{'o', 'l', 'd'}));
+    for (const Case& c : cases) {
+        Json description = c.base();
+        description[Json::json_pointer(c.pointer)] = c.value;
+        ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("bad.json"), description.dump()));
+        for (const std::string& output : {dir.File("new.typ"), existing}) {
+            ProgramRun run =
+                RunProgram(VemoProgram(), {"build", dir.File("bad.json"), "-o", output});
+            EXPECT_EQ(run.exitStatus, 1) << c.what;
+            EXPECT_TRUE(Contains(run.err, std::string("bad.json: ") + c.message))
+                << c.what << ": " << run.err;
+        }
+        EXPECT_TRUE(vemo_writer::ReadFileBytes(dir.File("new.typ")).empty()) << c.what;
+        EXPECT_EQ(vemo_writer::ReadFileBytes(existing), (vemo_writer::Bytes{'o', 'l', 'd'}))
+            << c.what;
+    }
+    // Nothing but the files of the test: no temporary file was left beside the outputs.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+TEST(VemoBuild, RefusesWhatIsNotJsonAndWritesGoodDescriptions) {
+    TempDir dir;
+    ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("broken.json"), "{\"version\": 1,"));
+    ProgramRun broken =
+        RunProgram(VemoProgram(), {"build", dir.File("broken.json"), "-o", dir.File("x")});
+    EXPECT_EQ(broken.exitStatus, 1);
+    EXPECT_TRUE(Contains(broken.err, "broken.json: not JSON")) << broken.err;
+    ProgramRun missing = RunProgram(VemoProgram(), {"build", dir.File("none.json")});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_TRUE(Contains(missing.err, "No such file or directory")) << missing.err;
+
+    // The small descriptions are sound: the library opens what they build.
+    ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("type.json"), TypeDescription().dump()));
+    ProgramRun built =
+        RunProgram(VemoProgram(), {"build", dir.File("type.json"), "-o", dir.File("t.typ")});
+    ASSERT_EQ(built.exitStatus, 0) << built.err;
+    ProgramRun shown = RunProgram(VemoProgram(), {"show", "--nvt", "pair", dir.File("t.typ")});
+    EXPECT_EQ(shown.exitStatus, 0) << shown.err;
+    EXPECT_TRUE(Contains(shown.out, "b: signed long int")) << shown.out;
+    ProgramRun full = RunProgram(VemoProgram(), {"build", dir.File("type.json")}, "", "/dev/full");
+    EXPECT_EQ(full.exitStatus, 1);
+}
+
+}  // namespace
+
+}  // namespace vemo_test
