@@ -7,10 +7,6 @@
 
 namespace {
 
-uint32_t HeaderSize(const FileInfo& record) {
-    return HasLargeHeader(record) ? 802 : 800;
-}
-
 VemoStatus ReadCounts(FileInfo& record, CatalogExtension& catalog) {
     VemoStatus status = CodecReadU8(record, &catalog.stale);
     for (OffsetList& list : catalog.lists) {
@@ -36,7 +32,7 @@ VemoStatus ReadCatalogBody(FileInfo& record) {
     CatalogExtension& catalog = CatalogOf(record);
     VemoStatus status = ReadHeader(record, true);
     if (status == VEMO_OK) status = ReadCounts(record, catalog);
-    if (status == VEMO_OK) status = CheckCatalogIndex(record, HeaderSize(record));
+    if (status == VEMO_OK) status = CheckCatalogIndex(record, FixedHeaderLength(record));
     for (OffsetList& list : catalog.lists) {
         if (status != VEMO_OK) break;
         status = ReadOffsetTable(record, list.count, list.count, &list.offsets);

@@ -27,16 +27,11 @@ class PendingRecord {
 };
 
 VemoStatus ReadBody(FileInfo& record, bool verifyCrc) {
-    switch (record.kind) {
-        case VEMO_FILE_LANGUAGE:
-            return ReadLanguageBody(record, verifyCrc);
-        case VEMO_FILE_TYPE:
-            return ReadTypeFileBody(record, verifyCrc);
-        case VEMO_FILE_FPT:
-            return ReadFptBody(record, verifyCrc);
-        default:
-            return VEMO_ERR_FILE_TYPE;  // catalogs have their own open
+    const FileKindFacts* facts = FactsOf(record.kind);
+    if (facts == nullptr || facts->readBody == nullptr) {
+        return VEMO_ERR_FILE_TYPE;  // catalogs have their own open
     }
+    return facts->readBody(record, verifyCrc);
 }
 
 // The close steps before the window is closed: the kind's own step, then the write-back of a
@@ -44,7 +39,8 @@ VemoStatus ReadBody(FileInfo& record, bool verifyCrc) {
 VemoStatus WriteBackOnClose(FileInfo& record) {
     VemoStatus status = record.extension ? record.extension->CloseStep(record) : VEMO_OK;
     if (status == VEMO_OK && record.headerDirty) {
-        status = record.kind == VEMO_FILE_CATALOG && record.extension
+        const FileKindFacts* facts = FactsOf(record.kind);
+        status = facts != nullptr && facts->headerWritten && record.extension
                      ? record.extension->WriteBack(record)
                      : VEMO_ERR_UNIMPLEMENTED;
     }
@@ -110,12 +106,11 @@ VemoStatus PeekFileKind(const char* path, uint32_t* kind) {
 }
 
 uint32_t ResourceKindOfMagic(std::span<const char, 4> magic) {
-    if (magic[0] != 'S' && magic[0] != 'U') return 0;
-    const std::string_view text(magic.data() + 1, 3);
-    return text == "RES"   ? VEMO_FILE_LANGUAGE
-           : text == "TYP" ? VEMO_FILE_TYPE
-           : text == "FPT" ? VEMO_FILE_FPT
-                           : 0;
+    const std::string_view text(magic.data(), magic.size());
+    for (const FileKindFacts& facts : kFileKinds) {
+        if (facts.readBody != nullptr && IsMagicOf(facts, text)) return facts.kind;
+    }
+    return 0;
 }
 
 VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/file_info.h"
+#include "fileio/window_file.h"
 
 constexpr size_t kMaxOpenPathLength = 260;
 
@@ -30,10 +31,6 @@ VemoStatus PeekFileKind(const char* path, uint32_t* kind);
 // The resource kind (2, 3 or 4) that a file's first four bytes name, or 0 for none.
 uint32_t ResourceKindOfMagic(std::span<const char, 4> magic);
 
-// The first steps of every resource body reader: the header, then the program ID and scope.
+// The first steps of every resource body reader (core/file_kinds.h): the header, then the
+// program ID and scope.
 VemoStatus ReadResourcePrologue(FileInfo& record, bool verifyCrc);
-
-// The body readers of the resource kinds; each starts with ReadResourcePrologue.
-VemoStatus ReadLanguageBody(FileInfo& record, bool verifyCrc);  // strings/
-VemoStatus ReadTypeFileBody(FileInfo& record, bool verifyCrc);  // types/
-VemoStatus ReadFptBody(FileInfo& record, bool verifyCrc);       // profiles/

@@ -12,22 +12,18 @@
 namespace {
 
 constexpr uint32_t kHeaderLengthOffset = 788;
+constexpr uint16_t kSmallHeaderLength = 800;  // the fixed fields of the small form
+constexpr uint32_t kLargeHeaderLength = 802;  // and of the large form
 constexpr size_t kVersionBlock = 252;
 constexpr size_t kTextBlock = 256;
 constexpr uint32_t kCrcPiece = 2048;
 constexpr uint32_t kCrcLargePiece = 256 * 1024;
 
-// Checks the magic against the kind and sets userSet.
-VemoStatus CheckMagic(FileInfo& record, const std::array<char, 4>& magic) {
-    const std::string_view text(magic.data(), magic.size());
-    if (record.kind == VEMO_FILE_CATALOG) {
-        return text == "SCAT" ? VEMO_OK : VEMO_ERR_NOT_CATALOG;
-    }
-    static constexpr std::array<std::string_view, 5> kKindTexts = {"", "", "RES", "TYP", "FPT"};
-    if ((text[0] != 'S' && text[0] != 'U') || text.substr(1) != kKindTexts[record.kind]) {
-        return WrongKindStatus(record.kind);
-    }
-    record.userSet = text[0] == 'U';
+// Checks the magic against the kind's and sets userSet.
+VemoStatus CheckMagic(FileInfo& record, const FileKindFacts& facts,
+                      const std::array<char, 4>& magic) {
+    if (!IsMagicOf(facts, std::string_view(magic.data(), magic.size()))) return facts.wrongKind;
+    record.userSet = magic[0] == 'U';
     return VEMO_OK;
 }
 
@@ -137,23 +133,24 @@ VemoStatus KeepingPosition(FileInfo& record, Body&& body) {
 }  // namespace
 
 bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest) {
-    static constexpr std::array<std::array<uint8_t, 2>, 5> kRanges = {
-        {{0, 0}, {1, 2}, {1, 3}, {2, 5}, {1, 4}}};
-    const bool known = kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT;
-    if (lowest != nullptr) *lowest = known ? kRanges[kind][0] : 0;
-    if (highest != nullptr) *highest = known ? kRanges[kind][1] : 0;
-    return known;
+    const FileKindFacts* facts = BinaryFactsOf(kind);
+    if (lowest != nullptr) *lowest = facts != nullptr ? facts->lowestFormat : 0;
+    if (highest != nullptr) *highest = facts != nullptr ? facts->highestFormat : 0;
+    return facts != nullptr;
+}
+
+uint32_t FixedHeaderLength(const FileInfo& record) {
+    return HasLargeHeader(record) ? kLargeHeaderLength : kSmallHeaderLength;
 }
 
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
-    uint8_t lowest = 0;
-    uint8_t highest = 0;
-    if (!SupportedFormatRange(record.kind, &lowest, &highest)) return VEMO_ERR_FILE_TYPE;
+    const FileKindFacts* facts = BinaryFactsOf(record.kind);
+    if (facts == nullptr) return VEMO_ERR_FILE_TYPE;
     std::array<char, 4> magic{};
     VemoStatus status = CodecSeek(record, 0);
     if (status == VEMO_OK) status = CodecRead(record, magic.data(), 4);
     if (status != VEMO_OK) return status;
-    status = CheckMagic(record, magic);
+    status = CheckMagic(record, *facts, magic);
     if (status == VEMO_OK) status = ReadTextBlock(record, record.versionText.data(), kVersionBlock);
     if (status == VEMO_OK) status = ReadTextBlock(record, record.creatorText.data(), kTextBlock);
     if (status == VEMO_OK) {
@@ -161,7 +158,7 @@ VemoStatus ReadHeader(FileInfo& record, bool verifyCrc) {
     }
     if (status == VEMO_OK) status = ReadHeaderFields(record);
     if (status != VEMO_OK) return status;
-    if (record.formatVersion < lowest || record.formatVersion > highest) {
+    if (record.formatVersion < facts->lowestFormat || record.formatVersion > facts->highestFormat) {
         return VEMO_ERR_FORMAT_VERSION;
     }
     status = ReadLengthAndRegions(record);
@@ -184,7 +181,7 @@ VemoStatus InitHeader(FileInfo& record, uint8_t formatVersion) {
     record.headerInfoPending = true;
     record.versionPending = true;
     record.headerDirty = true;
-    record.headerLength = HasLargeHeader(record) ? 802 : 800;
+    record.headerLength = FixedHeaderLength(record);
     return VEMO_OK;
 }
 
@@ -192,8 +189,11 @@ VemoStatus WriteHeader(FileInfo& record) {
     if (record.headerInfoPending || record.versionPending) return VEMO_ERR_INCOMPLETE;
     VemoStatus status = CodecSeek(record, 0);
     if (status != VEMO_OK) return status;
-    if (record.kind != VEMO_FILE_CATALOG) return VEMO_ERR_INTERNAL;
-    status = CodecWrite(record, record.userSet ? "UCAT" : "SCAT", 4);
+    const FileKindFacts* facts = BinaryFactsOf(record.kind);
+    if (facts == nullptr || !facts->headerWritten) return VEMO_ERR_INTERNAL;
+    const std::array<char, 4> magic = {record.userSet ? 'U' : 'S', facts->magic[0], facts->magic[1],
+                                       facts->magic[2]};
+    status = CodecWrite(record, magic.data(), 4);
     if (status == VEMO_OK) {
         status = CodecWriteFixedText(record, record.versionText.data(), kVersionBlock);
     }
@@ -205,10 +205,10 @@ VemoStatus WriteHeader(FileInfo& record) {
     if (status == VEMO_OK) status = WriteHeaderFields(record);
     if (status != VEMO_OK) return status;
     if (HasLargeHeader(record)) {
-        const uint32_t placeholder = 802;
+        const uint32_t placeholder = kLargeHeaderLength;
         status = CodecWriteU32(record, &placeholder);
     } else {
-        const uint16_t placeholder = 800;
+        const uint16_t placeholder = kSmallHeaderLength;
         status = CodecWriteU16(record, &placeholder);
     }
     const uint16_t crcPlaceholder = 0x1234;

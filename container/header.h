@@ -10,6 +10,9 @@
 // Supported format versions of a kind (1 to 4); false for any other kind.
 bool SupportedFormatRange(uint32_t kind, uint8_t* lowest, uint8_t* highest);
 
+// The length of the header's fixed fields in the record's form: 800 bytes, 802 when large.
+uint32_t FixedHeaderLength(const FileInfo& record);
+
 // Reads and checks the header into the record; leaves the position at the end of the header.
 VemoStatus ReadHeader(FileInfo& record, bool verifyCrc);
 // Gives a new file a header in memory.

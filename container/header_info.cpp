@@ -34,18 +34,8 @@ void AppendWithinRoom(std::string& text, std::string_view piece) {
 }
 
 const char* KindText(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return "Catalog of Device Resource Files (CAT)";
-        case VEMO_FILE_LANGUAGE:
-            return "Language Resource (RES)";
-        case VEMO_FILE_TYPE:
-            return "NV and CP Type and Enum (TYP)";
-        case VEMO_FILE_FPT:
-            return "Functional Profile Template (FPT)";
-        default:
-            return nullptr;
-    }
+    const FileKindFacts* facts = FactsOf(kind);
+    return facts != nullptr ? facts->headerText : nullptr;
 }
 
 }  // namespace

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "fileio/window_file.h"
+#include "core/file_kinds.h"
 #include "vemo32r.h"
 
 constexpr uint32_t kFileInfoMagic = 0xF11E;
 
 struct FileInfo;
+struct WindowFile;  // fileio/window_file.h
 
 // Base of each kind's extension (catalog, language, type and FPT files). Each kind derives its
 // own record from it; destroying the extension frees what it owns.
@@ -24,6 +25,13 @@ struct KindExtension {
 };
 
 struct FileInfo {
+    // Defined in fileio/codec.cpp, where the window's type is complete, so that the record's
+    // header needs only the window's name.
+    FileInfo();
+    ~FileInfo();
+    FileInfo(const FileInfo&) = delete;
+    FileInfo& operator=(const FileInfo&) = delete;
+
     uint32_t magic = 0;
     std::unique_ptr<WindowFile> window;  // null once the file is closed
     uint32_t kind = 0;
@@ -73,11 +81,7 @@ Extension& ExtensionOf(FileInfo& record) {
     return static_cast<Extension&>(*record.extension);
 }
 
-// True when a file of this kind and format version has the large header (32-bit header length,
-// big-endian offset tables).
-inline bool HasLargeHeader(uint32_t kind, uint8_t formatVersion) {
-    return formatVersion >= (kind == VEMO_FILE_TYPE ? 3 : 2);
-}
+// True when the record's file has the large header (see core/file_kinds.h).
 inline bool HasLargeHeader(const FileInfo& record) {
     return HasLargeHeader(record.kind, record.formatVersion);
 }

@@ -26,7 +26,7 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
         platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
-    return kind >= VEMO_FILE_CATALOG && kind <= VEMO_FILE_FPT ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
+    return BinaryFactsOf(kind) != nullptr ? VEMO_OK : VEMO_ERR_UNIMPLEMENTED;
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
@@ -34,7 +34,10 @@ VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
     }
-    if (kind != 0 && kind != found->kind) return WrongKindStatus(kind);
+    if (kind != 0 && kind != found->kind) {
+        const FileKindFacts* facts = FactsOf(kind);
+        return facts != nullptr ? facts->wrongKind : VEMO_ERR_INTERNAL;
+    }
     registry.MoveToFront(found);
     if (record != nullptr) *record = found;
     return VEMO_OK;
@@ -51,21 +54,4 @@ void ReleaseFileInfo(FileInfo** record) {
 
 const FileInfo* FileRegistryHead() {
     return registry.Head();
-}
-
-VemoStatus WrongKindStatus(uint32_t kind) {
-    switch (kind) {
-        case VEMO_FILE_CATALOG:
-            return VEMO_ERR_NOT_CATALOG;
-        case VEMO_FILE_LANGUAGE:
-            return VEMO_ERR_NOT_LANGUAGE_FILE;
-        case VEMO_FILE_TYPE:
-            return VEMO_ERR_NOT_TYPE_FILE;
-        case VEMO_FILE_FPT:
-            return VEMO_ERR_NOT_FPT_FILE;
-        case VEMO_FILE_FORMAT:
-            return VEMO_ERR_NOT_FMT_FILE;
-        default:
-            return VEMO_ERR_INTERNAL;
-    }
 }

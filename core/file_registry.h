@@ -10,12 +10,10 @@
 // still registers the record but returns VEMO_ERR_UNIMPLEMENTED; the caller releases it.
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record);
 
-// Finds the handle in the registry and checks it is open and of the demanded kind (0: any).
-// On success moves the record to the front and stores it in record (which may be null).
+// Finds the handle in the registry and checks it is open and of the demanded kind (0: any; of
+// another kind: the demanded kind's wrong-kind status). On success moves the record to the front
+// and stores it in record (which may be null).
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record = nullptr);
-
-// The status for a valid handle that is not of the demanded kind (1 to 5).
-VemoStatus WrongKindStatus(uint32_t kind);
 
 // Unlinks and destroys the record held by the variable, and clears the variable.
 void ReleaseFileInfo(FileInfo** record);

@@ -49,6 +49,9 @@ uint64_t BytesLeft(const FileInfo& record) {
 
 }  // namespace
 
+FileInfo::FileInfo() = default;
+FileInfo::~FileInfo() = default;  // closes a window the record still holds
+
 VemoStatus CodecSeek(FileInfo& record, uint32_t offset) {
     if (!record.window) return VEMO_ERR_SYSTEM;
     WindowSeek(*record.window, offset);

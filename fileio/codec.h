@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_info.h"
+#include "fileio/window_file.h"
 
 // An offset table in memory: slot 0 unused, entry i in slot i.
 using OffsetTable = std::vector<uint32_t>;

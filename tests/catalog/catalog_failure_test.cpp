@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/file_registry.h"
+#include "fileio/window_file.h"
 #include "platform/file.h"
 #include "tests/catalog/catalog_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_registry.h"
+#include "fileio/window_file.h"
 
 namespace {
 
