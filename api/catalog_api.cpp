@@ -1,20 +1,21 @@
 // Exported functions of the catalog: opening and closing, the directory and file lists, the
 // refresh, program-ID matching and the search.
 #include "api/guard.h"
+#include "api/with_handle.h"
 #include "catalog/catalog_body.h"
 #include "catalog/catalog_lists.h"
 #include "catalog/catalog_open.h"
 #include "catalog/catalog_refresh.h"
 #include "catalog/catalog_search.h"
 #include "container/file_open.h"
-#include "core/file_registry.h"
+#include "core/output.h"
 
 namespace {
 
-// Validates a catalog handle and, for a change, that the catalog is writable.
-VemoStatus CatalogRecord(FileInfoHandle handle, bool forChange, FileInfo** record) {
+// The validator of a catalog to be changed: an open catalog that is writable.
+VemoStatus WritableCatalog(const void* handle, FileInfo** record) {
     VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_CATALOG, record);
-    if (status == VEMO_OK && forChange && !(*record)->writable) status = VEMO_ERR_NO_MODIFY;
+    if (status == VEMO_OK && !(*record)->writable) status = VEMO_ERR_NO_MODIFY;
     return status;
 }
 
@@ -30,15 +31,14 @@ bool MayBePartial(VemoStatus status, bool refresh) {
 // catalog unsound, so that the close keeps the catalog on disk as it was.
 template <typename Change>
 VemoStatus ChangeCatalog(FileInfoHandle handle, bool refresh, Change&& change) {
-    FileInfo* record = nullptr;
-    VemoStatus status = CatalogRecord(handle, true, &record);
-    if (status != VEMO_OK) return status;
-    CatalogExtension& catalog = CatalogOf(*record);
-    const bool wasUnsound = catalog.unsound;
-    catalog.unsound = true;
-    status = change(*record);
-    catalog.unsound = wasUnsound || (status != VEMO_OK && MayBePartial(status, refresh));
-    return status;
+    return WithHandle(handle, WritableCatalog, [&](FileInfo& record) {
+        CatalogExtension& catalog = CatalogOf(record);
+        const bool wasUnsound = catalog.unsound;
+        catalog.unsound = true;
+        const VemoStatus status = change(record);
+        catalog.unsound = wasUnsound || (status != VEMO_OK && MayBePartial(status, refresh));
+        return status;
+    });
 }
 
 }  // namespace
@@ -59,68 +59,46 @@ VEMO_API VemoStatus VemoOpenCatalog(const char* directory, uint32_t readOnly,
 }
 
 VEMO_API VemoStatus VemoCloseCatalog(FileInfoHandle handle) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, false, &record);
-        return status == VEMO_OK ? CloseFileInfo(record) : status;
-    });
+    return WithHandle(handle, CatalogFile, [](FileInfo& record) { return CloseFileInfo(&record); });
 }
 
 VEMO_API VemoStatus VemoGetCatalogInfo(FileInfoHandle handle, uint32_t* stale,
                                        uint16_t* directories, uint16_t* languageFiles,
                                        uint16_t* typeFiles, uint16_t* fptFiles,
                                        uint16_t* formatFiles) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, false, &record);
-        if (status != VEMO_OK) return status;
-        CatalogExtension& catalog = CatalogOf(*record);
-        if (stale != nullptr) *stale = catalog.stale != 0 ? 1 : 0;
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
+        CatalogExtension& catalog = CatalogOf(record);
+        Put(stale, catalog.stale != 0 ? 1 : 0);
         uint16_t* counts[kCatalogListCount] = {directories, languageFiles, typeFiles, fptFiles,
                                                formatFiles};
-        for (size_t i = 0; i < kCatalogListCount; ++i) {
-            if (counts[i] != nullptr) *counts[i] = catalog.lists[i].count;
-        }
+        for (size_t i = 0; i < kCatalogListCount; ++i) Put(counts[i], catalog.lists[i].count);
         return VEMO_OK;
     });
 }
 
 VEMO_API VemoStatus VemoCatalogAddDir(FileInfoHandle handle, const char* directory) {
-    return Guarded([&] {
-        return ChangeCatalog(handle, false,
-                             [&](FileInfo& record) { return AddDirectory(record, directory); });
-    });
+    return ChangeCatalog(handle, false,
+                         [&](FileInfo& record) { return AddDirectory(record, directory); });
 }
 
 VEMO_API VemoStatus VemoCatalogRmvDir(FileInfoHandle handle, const char* directory) {
-    return Guarded([&] {
-        return ChangeCatalog(handle, false,
-                             [&](FileInfo& record) { return RemoveDirectory(record, directory); });
-    });
+    return ChangeCatalog(handle, false,
+                         [&](FileInfo& record) { return RemoveDirectory(record, directory); });
 }
 
 VEMO_API VemoStatus VemoCatalogAddFile(FileInfoHandle handle, const char* path) {
-    return Guarded([&] {
-        return ChangeCatalog(handle, false,
-                             [&](FileInfo& record) { return AddFileEntry(record, path, 0); });
-    });
+    return ChangeCatalog(handle, false,
+                         [&](FileInfo& record) { return AddFileEntry(record, path, 0); });
 }
 
 VEMO_API VemoStatus VemoCatalogRmvFile(FileInfoHandle handle, const char* /*path*/) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, true, &record);
-        return status == VEMO_OK ? VEMO_ERR_UNIMPLEMENTED : status;
-    });
+    return WithHandle(handle, WritableCatalog, [](FileInfo&) { return VEMO_ERR_UNIMPLEMENTED; });
 }
 
 VEMO_API VemoStatus VemoCatalogGetDir(FileInfoHandle handle, uint32_t index, char* buffer,
                                       uint16_t* length) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, false, &record);
-        if (status != VEMO_OK) return status;
-        return GetDirectoryPath(*record, index & 0xFFFF, buffer, length);
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
+        return GetDirectoryPath(record, index & 0xFFFF, buffer, length);
     });
 }
 
@@ -129,11 +107,8 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
                                        uint16_t* directoryNumber, uint16_t* dataVersionMajor,
                                        uint8_t* dataVersionMinor, uint32_t* locale, char* buffer,
                                        uint16_t* length) {
-    return Guarded([&] {
-        if (programIdTemplate != nullptr) *programIdTemplate = nullptr;
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, false, &record);
-        if (status != VEMO_OK) return status;
+    Put(programIdTemplate, nullptr);  // also when the handle fails validation
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         const FileEntryOutputs outputs{scope,
                                        programIdTemplate,
                                        directoryNumber,
@@ -142,14 +117,12 @@ VEMO_API VemoStatus VemoCatalogGetFile(FileInfoHandle handle, uint32_t kind, uin
                                        locale,
                                        buffer,
                                        length};
-        return GetFileEntry(*record, kind, index & 0xFFFF, outputs);
+        return GetFileEntry(record, kind, index & 0xFFFF, outputs);
     });
 }
 
 VEMO_API VemoStatus VemoCatalogRefresh(FileInfoHandle handle) {
-    return Guarded([&] {
-        return ChangeCatalog(handle, true, [](FileInfo& record) { return RefreshCatalog(record); });
-    });
+    return ChangeCatalog(handle, true, [](FileInfo& record) { return RefreshCatalog(record); });
 }
 
 VEMO_API VemoStatus VemoMatchProgID(uint32_t scope, const uint8_t* programIdTemplate,
@@ -165,12 +138,9 @@ VEMO_API VemoStatus VemoSearchCatalog(FileInfoHandle handle, const uint8_t* prog
                                       uint32_t scope, uint32_t kind, uint32_t locale, char* buffer,
                                       uint16_t* length, uint16_t* dataVersionMajor,
                                       uint8_t* dataVersionMinor) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = CatalogRecord(handle, false, &record);
-        if (status != VEMO_OK) return status;
+    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
         const SearchOutputs outputs{buffer, length, dataVersionMajor, dataVersionMinor};
-        return SearchCatalog(*record, programId, scope, kind, locale, outputs);
+        return SearchCatalog(record, programId, scope, kind, locale, outputs);
     });
 }
 

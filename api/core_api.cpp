@@ -1,5 +1,6 @@
 // Exported functions of the library core: status texts and the library version.
 #include "api/guard.h"
+#include "core/output.h"
 #include "core/status_text.h"
 
 extern "C" {
@@ -10,9 +11,9 @@ VEMO_API VemoStatus VemoGetZOTAPIErrorString(int32_t code, char* buffer, uint16_
 
 VEMO_API VemoStatus VemoGetZOTAPIVersion(uint16_t* major, uint16_t* minor, uint16_t* build) {
     return Guarded([&] {
-        if (major != nullptr) *major = 2;
-        if (minor != nullptr) *minor = 31;
-        if (build != nullptr) *build = 33;
+        Put(major, 2);
+        Put(minor, 31);
+        Put(build, 33);
         return VEMO_OK;
     });
 }

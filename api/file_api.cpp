@@ -4,23 +4,9 @@
 #include <span>
 
 #include "api/guard.h"
+#include "api/with_handle.h"
 #include "container/file_open.h"
 #include "container/header.h"
-#include "core/file_registry.h"
-
-namespace {
-
-// Validates a handle of any kind and runs the body on its record.
-template <typename Body>
-VemoStatus WithFile(FileInfoHandle handle, Body&& body) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        const VemoStatus status = ValidateFileInfo(handle, 0, &record);
-        return status != VEMO_OK ? status : body(*record);
-    });
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -37,11 +23,11 @@ VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDa
 }
 
 VEMO_API VemoStatus VemoCloseFile(FileInfoHandle handle) {
-    return WithFile(handle, [](FileInfo& record) { return CloseFileInfo(&record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CloseFileInfo(&record); });
 }
 
 VEMO_API VemoStatus VemoEnableEmptyEntries(FileInfoHandle handle) {
-    return WithFile(handle, [](FileInfo& record) {
+    return WithHandle(handle, AnyFile, [](FileInfo& record) {
         record.emptyEntriesEnabled = true;
         return VEMO_OK;
     });
@@ -55,11 +41,11 @@ VEMO_API VemoStatus VemoCheckCRC(const uint8_t* data, uint32_t length, uint32_t 
 }
 
 VEMO_API VemoStatus VemoCheckHeaderCRC(FileInfoHandle handle) {
-    return WithFile(handle, [](FileInfo& record) { return CheckHeaderCrc(record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CheckHeaderCrc(record); });
 }
 
 VEMO_API VemoStatus VemoCheckDataCRC(FileInfoHandle handle) {
-    return WithFile(handle, [](FileInfo& record) { return CheckDataCrc(record); });
+    return WithHandle(handle, AnyFile, [](FileInfo& record) { return CheckDataCrc(record); });
 }
 
 VEMO_API VemoStatus VemoSupportedFormats(uint32_t kind, uint8_t* lowest, uint8_t* highest) {

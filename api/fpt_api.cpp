@@ -1,23 +1,13 @@
 // Exported functions of FPT files: the profile index, profile lookups and member queries.
-#include "api/guard.h"
+#include "api/with_handle.h"
 #include "container/info_words.h"
-#include "core/file_registry.h"
+#include "core/output.h"
 #include "profiles/fpt_extension.h"
 #include "profiles/fpt_lookup.h"
 #include "profiles/fpt_member_walk.h"
 #include "profiles/fpt_members.h"
 
 namespace {
-
-// Validates the handle as an FPT file and runs body on its record, guarded.
-template <typename Body>
-VemoStatus WithFpt(FileInfoHandle handle, Body&& body) {
-    return Guarded([&]() -> VemoStatus {
-        FileInfo* record = nullptr;
-        if (VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_FPT, &record)) return status;
-        return body(*record);
-    });
-}
 
 // A name buffer without room even for its NUL has no sensible answer.
 bool NoRoomForName(const char* nameBuffer, const uint16_t* nameLength) {
@@ -57,7 +47,7 @@ VEMO_API VemoStatus VemoGetFPTFileInfo(
     uint16_t* infoWords1_3, uint16_t* infoWords1_4, uint16_t* infoWords1_5, uint16_t* infoWords1_6,
     uint16_t* infoWords2_0, uint16_t* infoWords2_1, uint16_t* infoWords2_2, uint16_t* infoWords2_3,
     uint16_t* infoWords2_4, uint16_t* infoWords2_5, uint16_t* infoWords2_6, uint16_t* fptCount) {
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         const FptExtension& fpt = FptOf(record);
         DeliverInfoWords(fpt.infoWords1, fpt.infoWords2,
                          {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3, infoWords1_4,
@@ -69,24 +59,26 @@ VEMO_API VemoStatus VemoGetFPTFileInfo(
 }
 
 VEMO_API VemoStatus VemoValidateFPT(FileInfoHandle handle, uint32_t index) {
-    return WithFpt(handle, [&](FileInfo& record) { return ValidateFptEntry(record, index); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return ValidateFptEntry(record, index); });
 }
 
 VEMO_API VemoStatus VemoFindEmptyFPT(FileInfoHandle handle, uint16_t* index) {
     Put(index, 0);
-    return WithFpt(handle, [&](FileInfo& record) { return FindEmptyFptEntry(record, index); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return FindEmptyFptEntry(record, index); });
 }
 
 VEMO_API VemoStatus VemoGetFPTObsolete(FileInfoHandle handle, uint32_t index, uint8_t* obsolete) {
     if (obsolete == nullptr) return VEMO_ERR_PARAMETER;
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return ReadProfileFlag(record, index, ProfileFlag::kObsolete, obsolete);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTInherit(FileInfoHandle handle, uint32_t index, uint8_t* inherit) {
     if (inherit == nullptr) return VEMO_ERR_PARAMETER;
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return ReadProfileFlag(record, index, ProfileFlag::kInherit, inherit);
     });
 }
@@ -102,7 +94,8 @@ VEMO_API VemoStatus VemoGetFPT(FileInfoHandle handle, uint32_t index, uint16_t* 
     out.key = key;
     out.nameBuffer = nameBuffer;
     out.nameLength = nameLength;
-    return WithFpt(handle, [&](FileInfo& record) { return GetProfileByEntry(record, index, out); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return GetProfileByEntry(record, index, out); });
 }
 
 VEMO_API VemoStatus VemoGetFPTByName(FileInfoHandle handle, const char* name, uint16_t* entryNumber,
@@ -115,7 +108,8 @@ VEMO_API VemoStatus VemoGetFPTByName(FileInfoHandle handle, const char* name, ui
                                        nvCount2, cpCount1, cpCount2, tailByte);
     out.entryNumber = entryNumber;
     out.key = key;
-    return WithFpt(handle, [&](FileInfo& record) { return GetProfileByName(record, name, out); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return GetProfileByName(record, name, out); });
 }
 
 VEMO_API VemoStatus VemoGetFPTByKey(FileInfoHandle handle, uint32_t key, uint16_t* entryNumber,
@@ -129,7 +123,8 @@ VEMO_API VemoStatus VemoGetFPTByKey(FileInfoHandle handle, uint32_t key, uint16_
     out.entryNumber = entryNumber;
     out.nameBuffer = nameBuffer;
     out.nameLength = nameLength;
-    return WithFpt(handle, [&](FileInfo& record) { return GetProfileByKey(record, key, out); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return GetProfileByKey(record, key, out); });
 }
 
 VEMO_API VemoStatus VemoGetFPTNVEx(FileInfoHandle handle, uint32_t index, uint32_t member,
@@ -146,8 +141,8 @@ VEMO_API VemoStatus VemoGetFPTNVEx(FileInfoHandle handle, uint32_t index, uint32
     out.memberFlags = memberFlags;
     out.valueLength = valueLength;
     out.values = {value1, value2, value3, nullptr};
-    return WithFpt(handle,
-                   [&](FileInfo& record) { return ReadNvMember(record, index, member, out); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return ReadNvMember(record, index, member, out); });
 }
 
 VEMO_API VemoStatus VemoGetFPTNV(FileInfoHandle handle, uint32_t index, uint32_t member,
@@ -163,14 +158,14 @@ VEMO_API VemoStatus VemoGetFPTNV(FileInfoHandle handle, uint32_t index, uint32_t
 
 VEMO_API VemoStatus VemoGetFPTNVMemberNumber(FileInfoHandle handle, uint32_t index, uint32_t member,
                                              uint16_t* memberNumber) {
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberNumber(record, MemberList::kNv, index, member, memberNumber);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTNVIndex(FileInfoHandle handle, uint32_t index, uint32_t memberNumber,
                                       uint16_t* member) {
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberPosition(record, MemberList::kNv, index, memberNumber, member);
     });
 }
@@ -190,8 +185,8 @@ VEMO_API VemoStatus VemoGetFPTCPEx(FileInfoHandle handle, uint32_t index, uint32
     out.memberByte = memberByte;
     out.valueLength = valueLength;
     out.values = {value0, value1, value2, value3};
-    return WithFpt(handle,
-                   [&](FileInfo& record) { return ReadCpMember(record, index, member, out); });
+    return WithHandle(handle, FptFile,
+                      [&](FileInfo& record) { return ReadCpMember(record, index, member, out); });
 }
 
 VEMO_API VemoStatus VemoGetFPTCP(FileInfoHandle handle, uint32_t index, uint32_t member,
@@ -220,7 +215,7 @@ VEMO_API VemoStatus VemoGetFPTCPByAttributesEx(
     out.memberByte = memberByte;
     out.valueLength = valueLength;
     out.values = {value0, value1, value2, value3};
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return FindCpMemberByAttributes(record, index, sought, member, out);
     });
 }
@@ -239,14 +234,14 @@ VEMO_API VemoStatus VemoGetFPTCPByAttributes(
 
 VEMO_API VemoStatus VemoGetFPTCPMemberNumber(FileInfoHandle handle, uint32_t index, uint32_t member,
                                              uint16_t* memberNumber) {
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberNumber(record, MemberList::kCp, index, member, memberNumber);
     });
 }
 
 VEMO_API VemoStatus VemoGetFPTCPIndex(FileInfoHandle handle, uint32_t index, uint32_t memberNumber,
                                       uint16_t* member) {
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetMemberPosition(record, MemberList::kCp, index, memberNumber, member);
     });
 }
@@ -258,7 +253,7 @@ VEMO_API VemoStatus VemoGetFPTCPArrayDetails(FileInfoHandle handle, uint32_t ind
     Put(arrayDetail1, 0);
     Put(arrayDetail2, 0);
     Put(detailsAbsent, 1);
-    return WithFpt(handle, [&](FileInfo& record) {
+    return WithHandle(handle, FptFile, [&](FileInfo& record) {
         return GetCpArrayDetails(record, index, member, arrayDetail1, arrayDetail2, detailsAbsent);
     });
 }

@@ -1,9 +1,9 @@
 // The process-wide lock of the exported functions.
 #include "api/guard.h"
 
-std::recursive_mutex& LibraryLock() noexcept {
+std::mutex& LibraryLock() noexcept {
     // Made on first use, so a call made while another library's static objects are being built
     // still finds it.
-    static std::recursive_mutex lock;
+    static std::mutex lock;
     return lock;
 }

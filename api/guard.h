@@ -3,26 +3,21 @@
 #pragma once
 
 #include <mutex>
-#include <new>
 
+#include "core/status_of.h"
 #include "vemo32r.h"
 
-// The one lock every exported function holds for the duration of its call. It is recursive
-// because the library's own subsystems call exported functions (tree construction, catalog and
-// file calls of the string service) while a call is already under way.
-std::recursive_mutex& LibraryLock() noexcept;
+// The one lock every exported function holds for the duration of its call. It is not
+// recursive: the subsystems never call an exported function, so a call never takes it twice.
+std::mutex& LibraryLock() noexcept;
 
 // Runs body under the library lock and returns its status; the lock is released before the
 // status reaches the caller. An exhausted allocation becomes VEMO_ERR_SYSTEM and any other
 // exception (a failure to take the lock included) VEMO_ERR_INTERNAL.
 template <typename Body>
 VemoStatus Guarded(Body&& body) noexcept {
-    try {
-        const std::lock_guard<std::recursive_mutex> hold(LibraryLock());
+    return StatusOf([&] {
+        const std::lock_guard<std::mutex> hold(LibraryLock());
         return body();
-    } catch (const std::bad_alloc&) {
-        return VEMO_ERR_SYSTEM;
-    } catch (...) {
-        return VEMO_ERR_INTERNAL;
-    }
+    });
 }

@@ -1,59 +1,39 @@
 // Exported functions of language resource files.
-#include "api/guard.h"
-#include "core/file_registry.h"
+#include "api/with_handle.h"
+#include "core/output.h"
 #include "strings/language_file.h"
-
-namespace {
-
-// Validates the handle as an open language file.
-VemoStatus OpenLanguageFile(FileInfoHandle handle, FileInfo** record) {
-    return ValidateFileInfo(handle, VEMO_FILE_LANGUAGE, record);
-}
-
-}  // namespace
 
 extern "C" {
 
 VEMO_API VemoStatus VemoGetLangFileInfo(FileInfoHandle handle, uint32_t* locale,
                                         uint32_t* stringCount) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = OpenLanguageFile(handle, &record);
-        if (status != VEMO_OK) return status;
-        const LanguageExtension& language = LanguageOf(*record);
-        if (locale != nullptr) *locale = language.locale;
-        if (stringCount != nullptr) *stringCount = language.stringCount;
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
+        const LanguageExtension& language = LanguageOf(record);
+        Put(locale, language.locale);
+        Put(stringCount, language.stringCount);
         return VEMO_OK;
     });
 }
 
 VEMO_API VemoStatus VemoValidateResourceString(FileInfoHandle handle, uint32_t index) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = OpenLanguageFile(handle, &record);
-        if (status != VEMO_OK) return status;
-        return ValidateResourceString(*record, index);
-    });
+    return WithHandle(handle, LanguageFile,
+                      [&](FileInfo& record) { return ValidateResourceString(record, index); });
 }
 
 VEMO_API VemoStatus VemoFindEmptyResourceString(FileInfoHandle handle, uint32_t* index) {
-    return Guarded([&] {
+    Put(index, 0);  // also when the handle fails validation
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
         uint32_t found = 0;
-        FileInfo* record = nullptr;
-        VemoStatus status = OpenLanguageFile(handle, &record);
-        if (status == VEMO_OK) status = FindEmptyResourceString(*record, &found);
-        if (index != nullptr) *index = found;
+        const VemoStatus status = FindEmptyResourceString(record, &found);
+        Put(index, found);
         return status;
     });
 }
 
 VEMO_API VemoStatus VemoGetResourceString(FileInfoHandle handle, uint32_t index, char* buffer,
                                           uint16_t* length) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = OpenLanguageFile(handle, &record);
-        if (status != VEMO_OK) return status;
-        return GetResourceString(*record, index, buffer, length);
+    return WithHandle(handle, LanguageFile, [&](FileInfo& record) {
+        return GetResourceString(record, index, buffer, length);
     });
 }
 

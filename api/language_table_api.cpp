@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "api/guard.h"
+#include "core/output.h"
 #include "strings/language_table.h"
 #include "strings/service_catalog.h"
 
@@ -24,7 +25,7 @@ VemoStatus FindLanguageKey(const char* tableDirectory, uint16_t* languageKey,
     if (status != VEMO_OK) return status;
     for (size_t at = 0; at < table.entries.size(); ++at) {
         if (matches(table.entries[at])) {
-            if (languageKey != nullptr) *languageKey = static_cast<uint16_t>(at + 1);
+            Put(languageKey, at + 1);
             return VEMO_OK;
         }
     }
@@ -39,7 +40,7 @@ VEMO_API VemoStatus VemoGetNumLanguages(const char* tableDirectory, uint16_t* co
     return Guarded([&] {
         LanguageTable table;
         VemoStatus status = ReadLanguageTable(tableDirectory, &table);
-        if (status == VEMO_OK && count != nullptr) *count = table.languageCount;
+        if (status == VEMO_OK) Put(count, table.languageCount);
         return status;
     });
 }
@@ -82,8 +83,8 @@ VEMO_API VemoStatus VemoGetLanguageInfo(const char* tableDirectory, uint32_t dis
         const uint16_t key = static_cast<uint16_t>(languageKey);
         if (key == 0 || key > table.entries.size()) return VEMO_ERR_PARAMETER;
         const LanguageEntry& entry = table.entries[key - 1];
-        if (msLocaleId != nullptr) *msLocaleId = entry.msLocaleId;
-        if (locale != nullptr) *locale = entry.locale;
+        Put(msLocaleId, entry.msLocaleId);
+        Put(locale, entry.locale);
         if (extension != nullptr) std::memcpy(extension, entry.extension.data(), 4);
         if (nameBuffer == nullptr) return VEMO_OK;
         return ReadLanguageName(catalogDirectory, static_cast<uint32_t>(entry.nameIndex),

@@ -1,6 +1,17 @@
 // Exported functions of the string service.
 #include "api/guard.h"
+#include "api/with_handle.h"
 #include "strings/string_service.h"
+
+namespace {
+
+// The validator of a string service handle; a null handle is a wrong argument.
+VemoStatus RunningService(StringServiceHandle handle, StringService** service) {
+    if (handle == nullptr) return VEMO_ERR_PARAMETER;
+    return ValidateStringService(handle, service);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -17,28 +28,22 @@ VEMO_API VemoStatus VemoStartStringService(uint32_t locale, const char* catalogD
 }
 
 VEMO_API VemoStatus VemoAddStringServiceLocale(StringServiceHandle service, uint32_t locale) {
-    return Guarded([&] {
-        if (service == nullptr) return VEMO_ERR_PARAMETER;
-        StringService* record = nullptr;
-        const VemoStatus status = ValidateStringService(service, &record);
-        if (status != VEMO_OK) return status;
-        return AddStringServiceLocale(*record, locale);
+    return WithHandle(service, RunningService, [&](StringService& record) {
+        return AddStringServiceLocale(record, locale);
     });
 }
 
 VEMO_API VemoStatus VemoStringServiceRequest(StringServiceHandle service, const uint8_t* programId,
                                              uint32_t scope, uint32_t index, char* buffer,
                                              uint16_t* length) {
-    return Guarded([&] {
-        const uint8_t scopeValue = static_cast<uint8_t>(scope);
-        if (buffer == nullptr || length == nullptr || *length < 2 || service == nullptr ||
-            programId == nullptr || scopeValue > VEMO_SCOPE_MODEL || index == 0) {
-            return VEMO_ERR_PARAMETER;
-        }
-        StringService* record = nullptr;
-        const VemoStatus status = ValidateStringService(service, &record);
-        if (status != VEMO_OK) return status;
-        return StringServiceRequest(*record, programId, scopeValue, index, buffer, length);
+    // The arguments are checked before the handle.
+    const uint8_t scopeValue = static_cast<uint8_t>(scope);
+    if (buffer == nullptr || length == nullptr || *length < 2 || programId == nullptr ||
+        scopeValue > VEMO_SCOPE_MODEL || index == 0) {
+        return VEMO_ERR_PARAMETER;
+    }
+    return WithHandle(service, RunningService, [&](StringService& record) {
+        return StringServiceRequest(record, programId, scopeValue, index, buffer, length);
     });
 }
 

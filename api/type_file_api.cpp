@@ -1,30 +1,11 @@
 // Exported functions of type files: the index, NVT and CPT retrieval, enumeration sets. The
 // byte arrays they hand out are released with VemoFreeByteArray (api/file_api.cpp).
-#include "api/guard.h"
+#include "api/with_handle.h"
 #include "container/info_words.h"
-#include "core/file_registry.h"
+#include "core/output.h"
 #include "types/enum_set.h"
 #include "types/type_file.h"
 #include "types/type_retrieval.h"
-
-namespace {
-
-// Validates the handle as a type file, then runs body on its record.
-template <typename Body>
-VemoStatus WithTypeFile(FileInfoHandle handle, Body&& body) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_TYPE, &record);
-        if (status != VEMO_OK) return status;
-        return body(*record);
-    });
-}
-
-void Deliver(uint16_t* output, uint16_t value) {
-    if (output != nullptr) *output = value;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -34,82 +15,85 @@ VEMO_API VemoStatus VemoGetTypeFileInfo(
     uint16_t* infoWords2_0, uint16_t* infoWords2_1, uint16_t* infoWords2_2, uint16_t* infoWords2_3,
     uint16_t* infoWords2_4, uint16_t* infoWords2_5, uint16_t* infoWords2_6, uint16_t* nvtCount,
     uint16_t* cptCount, uint16_t* enumSetCount) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         const TypeFileExtension& types = TypeFileOf(record);
         DeliverInfoWords(types.infoWords1, types.infoWords2,
                          {infoWords1_0, infoWords1_1, infoWords1_2, infoWords1_3, infoWords1_4,
                           infoWords1_5, infoWords1_6, infoWords2_0, infoWords2_1, infoWords2_2,
                           infoWords2_3, infoWords2_4, infoWords2_5, infoWords2_6});
-        Deliver(nvtCount, types.nvtCount);
-        Deliver(cptCount, types.cptCount);
-        Deliver(enumSetCount, types.enumSetCount);
+        Put(nvtCount, types.nvtCount);
+        Put(cptCount, types.cptCount);
+        Put(enumSetCount, types.enumSetCount);
         return VEMO_OK;
     });
 }
 
 VEMO_API VemoStatus VemoValidateNVT(FileInfoHandle handle, uint32_t index) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return ValidateEntry(TypeFileOf(record), TypeIndex::kNvt, index);
     });
 }
 
 VEMO_API VemoStatus VemoValidateCPT(FileInfoHandle handle, uint32_t index) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return ValidateEntry(TypeFileOf(record), TypeIndex::kCpt, index);
     });
 }
 
 VEMO_API VemoStatus VemoValidateEnumSet(FileInfoHandle handle, uint32_t index) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return ValidateEntry(TypeFileOf(record), TypeIndex::kEnumSet, index);
     });
 }
 
 VEMO_API VemoStatus VemoFindEmptyNVT(FileInfoHandle handle, uint16_t* index) {
-    Deliver(index, 0);
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    Put(index, 0);
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return FindEmptyEntry(TypeFileOf(record), TypeIndex::kNvt, index);
     });
 }
 
 VEMO_API VemoStatus VemoFindEmptyCPT(FileInfoHandle handle, uint16_t* index) {
-    Deliver(index, 0);
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    Put(index, 0);
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return FindEmptyEntry(TypeFileOf(record), TypeIndex::kCpt, index);
     });
 }
 
 VEMO_API VemoStatus VemoGetNVTObsolete(FileInfoHandle handle, uint32_t index, uint8_t* obsolete) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return ReadObsoleteFlag(record, TypeIndex::kNvt, index, obsolete);
     });
 }
 
 VEMO_API VemoStatus VemoGetCPTObsolete(FileInfoHandle handle, uint32_t index, uint8_t* obsolete) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return ReadObsoleteFlag(record, TypeIndex::kCpt, index, obsolete);
     });
 }
 
 VEMO_API VemoStatus VemoExtendedDataTypeAware(FileInfoHandle handle, uint32_t code) {
-    return WithTypeFile(
-        handle, [&](FileInfo& record) { return DeclareExtendedType(TypeFileOf(record), code); });
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
+        return DeclareExtendedType(TypeFileOf(record), code);
+    });
 }
 
 VEMO_API VemoStatus VemoGetNVT(FileInfoHandle handle, uint32_t index, TypeTreeHandle* tree) {
-    return WithTypeFile(handle, [&](FileInfo& record) { return GetNvt(record, index, tree); });
+    return WithHandle(handle, TypeFile,
+                      [&](FileInfo& record) { return GetNvt(record, index, tree); });
 }
 
 VEMO_API VemoStatus VemoGetNVTByName(FileInfoHandle handle, const char* name, uint16_t* entryNumber,
                                      TypeTreeHandle* tree) {
-    return WithTypeFile(
-        handle, [&](FileInfo& record) { return GetNvtByName(record, name, entryNumber, tree); });
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
+        return GetNvtByName(record, name, entryNumber, tree);
+    });
 }
 
 VEMO_API VemoStatus VemoGetCPTEx(FileInfoHandle handle, uint32_t index, TypeTreeHandle* tree,
                                  uint32_t* cpFlag, uint8_t** cpValue1, uint8_t** cpValue2,
                                  uint8_t** cpValue3, uint8_t** cpValue4, uint16_t* size) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         CptOutputs out{cpFlag, {cpValue1, cpValue2, cpValue3, cpValue4}, size};
         return GetCpt(record, index, tree, out);
     });
@@ -125,7 +109,7 @@ VEMO_API VemoStatus VemoGetCPTByNameEx(FileInfoHandle handle, const char* name,
                                        uint16_t* entryNumber, TypeTreeHandle* tree,
                                        uint32_t* cpFlag, uint8_t** cpValue1, uint8_t** cpValue2,
                                        uint8_t** cpValue3, uint8_t** cpValue4, uint16_t* size) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         CptOutputs out{cpFlag, {cpValue1, cpValue2, cpValue3, cpValue4}, size};
         return GetCptByName(record, name, entryNumber, tree, out);
     });
@@ -141,14 +125,14 @@ VEMO_API VemoStatus VemoGetCPTByName(FileInfoHandle handle, const char* name, ui
 VEMO_API VemoStatus VemoSelectEnumSet(FileInfoHandle handle, uint32_t index, char* tagBuffer,
                                       uint16_t* tagLength, char* fileNameBuffer,
                                       uint16_t* fileNameLength) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return SelectEnumSet(record, index, tagBuffer, tagLength, fileNameBuffer, fileNameLength);
     });
 }
 
 VEMO_API VemoStatus VemoSelectEnumSetByTag(FileInfoHandle handle, const char* tag,
                                            uint16_t* setNumber) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         if (tag == nullptr) return VEMO_ERR_PARAMETER;
         return SelectEnumSetByTag(record, tag, setNumber);
     });
@@ -156,34 +140,34 @@ VEMO_API VemoStatus VemoSelectEnumSetByTag(FileInfoHandle handle, const char* ta
 
 VEMO_API VemoStatus VemoSelectEnumSetByFile(FileInfoHandle handle, const char* fileName,
                                             uint16_t* setNumber) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         if (fileName == nullptr) return VEMO_ERR_PARAMETER;
         return SelectEnumSetByFile(record, fileName, setNumber);
     });
 }
 
 VEMO_API VemoStatus VemoGetEnumMemberCount(FileInfoHandle handle, uint16_t* count) {
-    return WithTypeFile(handle,
-                        [&](FileInfo& record) { return GetEnumMemberCount(record, count); });
+    return WithHandle(handle, TypeFile,
+                      [&](FileInfo& record) { return GetEnumMemberCount(record, count); });
 }
 
 VEMO_API VemoStatus VemoGetEnumMember(FileInfoHandle handle, uint32_t value, char* nameBuffer,
                                       uint16_t* nameLength, uint8_t* infoByte,
                                       uint32_t* infoValue) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return GetEnumMember(record, value, nameBuffer, nameLength, infoByte, infoValue);
     });
 }
 
 VEMO_API VemoStatus VemoGetEnumValue(FileInfoHandle handle, const char* name, uint8_t* value) {
-    return WithTypeFile(handle,
-                        [&](FileInfo& record) { return GetEnumValue(record, name, value); });
+    return WithHandle(handle, TypeFile,
+                      [&](FileInfo& record) { return GetEnumValue(record, name, value); });
 }
 
 VEMO_API VemoStatus VemoGetEnumMemberByIndex(FileInfoHandle handle, uint32_t position,
                                              uint8_t* value, char* nameBuffer, uint16_t* nameLength,
                                              uint8_t* infoByte, uint32_t* infoValue) {
-    return WithTypeFile(handle, [&](FileInfo& record) {
+    return WithHandle(handle, TypeFile, [&](FileInfo& record) {
         return GetEnumMemberByIndex(record, position, value, nameBuffer, nameLength, infoByte,
                                     infoValue);
     });

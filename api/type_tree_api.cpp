@@ -1,36 +1,21 @@
 // Exported functions of type trees: construction, walking, details, grafting, value overrides.
 // Each checks its arguments, validates the tree handle, then calls the type tree code.
 #include "api/guard.h"
+#include "api/with_handle.h"
+#include "core/output.h"
 #include "core/status_text.h"
 #include "types/type_tree.h"
 
 namespace {
 
-// Validates the handle and runs body on its tree, inside the exception guard.
+// Runs deliver on the node the walk stands on, if it is of an accepted kind:
+// VEMO_ERR_INCOMPLETE (a node was delivered), else VEMO_ERR_SEQUENCE.
 template <typename Body>
-VemoStatus WithTree(TypeTreeHandle handle, Body&& body) {
-    return Guarded([&] {
-        TypeTree* tree = nullptr;
-        VemoStatus status = ValidateTypeTree(handle, &tree);
-        return status != VEMO_OK ? status : body(*tree);
-    });
-}
-
-// Validates the handle and runs deliver on the node the walk stands on, if it is of an accepted
-// kind: VEMO_ERR_INCOMPLETE (a node was delivered), else VEMO_ERR_SEQUENCE.
-template <typename Body>
-VemoStatus WithCurrentNode(TypeTreeHandle handle, bool (*accepts)(uint32_t type), Body&& deliver) {
-    return WithTree(handle, [&](TypeTree& t) {
-        const TypeNode* node = CurrentNodeOf(t, accepts);
-        if (node == nullptr) return VEMO_ERR_SEQUENCE;
-        deliver(*node);
-        return VEMO_ERR_INCOMPLETE;
-    });
-}
-
-template <typename T, typename V>
-void Deliver(T* output, V value) {
-    if (output != nullptr) *output = static_cast<T>(value);
+VemoStatus DeliverCurrentNode(TypeTree& tree, bool (*accepts)(uint32_t type), Body&& deliver) {
+    const TypeNode* node = CurrentNodeOf(tree, accepts);
+    if (node == nullptr) return VEMO_ERR_SEQUENCE;
+    deliver(*node);
+    return VEMO_ERR_INCOMPLETE;
 }
 
 uint8_t Low8(uint32_t value) {
@@ -70,28 +55,31 @@ VEMO_API VemoStatus VemoNewTypeTreeNode(uint32_t type, const char* name, uint32_
 
 VEMO_API VemoStatus VemoSetScalarDetails(TypeTreeHandle tree, int32_t minimum, int32_t maximum,
                                          uint32_t factorA, uint32_t factorB, uint32_t factorC) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         return SetScalarDetails(t, minimum, maximum, Low16(factorA), Low16(factorB),
                                 Low16(factorC));
     });
 }
 
 VEMO_API VemoStatus VemoSetScalarInvalidValue(TypeTreeHandle tree, uint32_t invalidValue) {
-    return WithTree(tree, [&](TypeTree& t) { return SetScalarInvalidValue(t, invalidValue); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetScalarInvalidValue(t, invalidValue); });
 }
 
 VEMO_API VemoStatus VemoSetFloatDetails(TypeTreeHandle tree, float minimum, float maximum) {
-    return WithTree(tree, [&](TypeTree& t) { return SetFloatDetails(t, minimum, maximum); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetFloatDetails(t, minimum, maximum); });
 }
 
 VEMO_API VemoStatus VemoSetDoubleFloatDetails(TypeTreeHandle tree, double minimum, double maximum) {
-    return WithTree(tree, [&](TypeTree& t) { return SetDoubleFloatDetails(t, minimum, maximum); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetDoubleFloatDetails(t, minimum, maximum); });
 }
 
 VEMO_API VemoStatus VemoSetBitfieldDetails(TypeTreeHandle tree, uint32_t width, uint32_t bitOffset,
                                            uint32_t isSigned, int32_t minimum, int32_t maximum,
                                            uint32_t factorA, uint32_t factorB, uint32_t factorC) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         return SetBitfieldDetails(t, Low8(width), Low8(bitOffset), isSigned != 0, minimum, maximum,
                                   Low16(factorA), Low16(factorB), Low16(factorC));
     });
@@ -99,29 +87,30 @@ VEMO_API VemoStatus VemoSetBitfieldDetails(TypeTreeHandle tree, uint32_t width, 
 
 VEMO_API VemoStatus VemoSetEnumDetails(TypeTreeHandle tree, uint32_t enumByte, uint32_t enumWord,
                                        int32_t minimum, int32_t maximum) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         return SetEnumDetails(t, Low8(enumByte), Low16(enumWord), minimum, maximum);
     });
 }
 
 VEMO_API VemoStatus VemoSetArrayDetails(TypeTreeHandle tree, uint32_t count) {
-    return WithTree(tree, [&](TypeTree& t) { return SetArrayDetails(t, Low16(count)); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetArrayDetails(t, Low16(count)); });
 }
 
 VEMO_API VemoStatus VemoSetStructUnionDetails(TypeTreeHandle tree, uint32_t memberCount) {
-    return WithTree(tree,
-                    [&](TypeTree& t) { return SetStructUnionDetails(t, Low16(memberCount)); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetStructUnionDetails(t, Low16(memberCount)); });
 }
 
 VEMO_API VemoStatus VemoSetReferenceDetails(TypeTreeHandle tree, uint32_t refScope,
                                             uint32_t refNvtIndex, uint32_t size) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         return SetReferenceDetails(t, Low8(refScope), Low16(refNvtIndex), Low16(size));
     });
 }
 
 VEMO_API VemoStatus VemoFreeTypeTree(TypeTreeHandle tree) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         TypeTree* released = &t;
         ReleaseTypeTree(&released);
         return VEMO_OK;
@@ -132,10 +121,10 @@ VEMO_API VemoStatus VemoFreeTypeTree(TypeTreeHandle tree) {
 
 VEMO_API VemoStatus VemoScanTypeTree(TypeTreeHandle tree, uint16_t* rootSize,
                                      uint32_t* hasReferences) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         bool references = false;
         VemoStatus status = StartWalk(t, rootSize, &references);
-        if (status == VEMO_OK) Deliver(hasReferences, references ? 1 : 0);
+        if (status == VEMO_OK) Put(hasReferences, references ? 1 : 0);
         return status;
     });
 }
@@ -145,21 +134,21 @@ VEMO_API VemoStatus VemoReadTypeTreeNode(TypeTreeHandle tree, uint32_t* type, ui
                                          uint8_t* infoByte1, uint32_t* infoValue1,
                                          uint8_t* infoByte2, uint32_t* infoValue2,
                                          uint8_t* infoByte3, uint32_t* infoValue3) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         // A name buffer without its length is refused before the walk moves on.
         if (name != nullptr && nameLength == nullptr) return VEMO_ERR_PARAMETER;
         VemoStatus status = NavigateStep(t);
         if (status != VEMO_OK) return status;
         const TypeNode& node = *t.cursor;
-        Deliver(type, node.type);
-        Deliver(offset, ReportedOffset(t, node));
-        Deliver(size, node.size);
-        Deliver(infoByte1, node.infoByte1);
-        Deliver(infoValue1, node.infoValue1);
-        Deliver(infoByte2, node.infoByte2);
-        Deliver(infoValue2, node.infoValue2);
-        Deliver(infoByte3, node.infoByte3);
-        Deliver(infoValue3, node.infoValue3);
+        Put(type, node.type);
+        Put(offset, ReportedOffset(t, node));
+        Put(size, node.size);
+        Put(infoByte1, node.infoByte1);
+        Put(infoValue1, node.infoValue1);
+        Put(infoByte2, node.infoByte2);
+        Put(infoValue2, node.infoValue2);
+        Put(infoByte3, node.infoByte3);
+        Put(infoValue3, node.infoValue3);
         if (name != nullptr)
             status = CopyTextOut(name, nameLength, ReportedName(node, t.reportedName).c_str());
         return status == VEMO_OK ? VEMO_ERR_INCOMPLETE : status;
@@ -168,44 +157,53 @@ VEMO_API VemoStatus VemoReadTypeTreeNode(TypeTreeHandle tree, uint32_t* type, ui
 
 VEMO_API VemoStatus VemoFindTypeTreeNode(TypeTreeHandle tree, uint32_t fromCurrent,
                                          const char* path) {
-    return WithTree(tree, [&](TypeTree& t) { return FindTypeTreeNode(t, fromCurrent != 0, path); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return FindTypeTreeNode(t, fromCurrent != 0, path); });
 }
 
 // ---- Details of the current node ----
 
 VEMO_API VemoStatus VemoGetScalarDetails(TypeTreeHandle tree, int32_t* minimum, int32_t* maximum,
                                          uint16_t* factorA, uint16_t* factorB, uint16_t* factorC) {
-    return WithCurrentNode(tree, IsScalarCode, [&](const TypeNode& node) {
-        Deliver(minimum, node.minimum);
-        Deliver(maximum, node.maximum);
-        Deliver(factorA, node.factorA);
-        Deliver(factorB, node.factorB);
-        Deliver(factorC, node.factorC);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsScalarCode, [&](const TypeNode& node) {
+            Put(minimum, node.minimum);
+            Put(maximum, node.maximum);
+            Put(factorA, node.factorA);
+            Put(factorB, node.factorB);
+            Put(factorC, node.factorC);
+        });
     });
 }
 
 VEMO_API VemoStatus VemoGetScalarInvalidValue(TypeTreeHandle tree, uint8_t* invalidValueSet,
                                               uint32_t* invalidValue) {
-    return WithCurrentNode(tree, IsScalarCode, [&](const TypeNode& node) {
-        if (invalidValueSet != nullptr) {
-            *invalidValueSet = node.invalidValueSet ? 1 : 0;
-            if (node.invalidValueSet) Deliver(invalidValue, node.invalidValue);
-        }
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsScalarCode, [&](const TypeNode& node) {
+            if (invalidValueSet != nullptr) {
+                *invalidValueSet = node.invalidValueSet ? 1 : 0;
+                if (node.invalidValueSet) Put(invalidValue, node.invalidValue);
+            }
+        });
     });
 }
 
 VEMO_API VemoStatus VemoGetFloatDetails(TypeTreeHandle tree, float* minimum, float* maximum) {
-    return WithCurrentNode(tree, IsFloatCode, [&](const TypeNode& node) {
-        Deliver(minimum, node.floatMinimum);
-        Deliver(maximum, node.floatMaximum);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsFloatCode, [&](const TypeNode& node) {
+            Put(minimum, node.floatMinimum);
+            Put(maximum, node.floatMaximum);
+        });
     });
 }
 
 VEMO_API VemoStatus VemoGetDoubleFloatDetails(TypeTreeHandle tree, double* minimum,
                                               double* maximum) {
-    return WithCurrentNode(tree, IsDoubleFloatCode, [&](const TypeNode& node) {
-        Deliver(minimum, node.doubleMinimum);
-        Deliver(maximum, node.doubleMaximum);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsDoubleFloatCode, [&](const TypeNode& node) {
+            Put(minimum, node.doubleMinimum);
+            Put(maximum, node.doubleMaximum);
+        });
     });
 }
 
@@ -213,49 +211,59 @@ VEMO_API VemoStatus VemoGetBitfieldDetails(TypeTreeHandle tree, uint8_t* width, 
                                            uint32_t* isSigned, int32_t* minimum, int32_t* maximum,
                                            uint16_t* factorA, uint16_t* factorB,
                                            uint16_t* factorC) {
-    return WithCurrentNode(tree, IsBitfieldCode, [&](const TypeNode& node) {
-        Deliver(width, node.width);
-        Deliver(bitOffset, node.bitOffset);
-        Deliver(isSigned, node.isSigned ? 1 : 0);
-        Deliver(minimum, node.minimum);
-        Deliver(maximum, node.maximum);
-        Deliver(factorA, node.factorA);
-        Deliver(factorB, node.factorB);
-        Deliver(factorC, node.factorC);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsBitfieldCode, [&](const TypeNode& node) {
+            Put(width, node.width);
+            Put(bitOffset, node.bitOffset);
+            Put(isSigned, node.isSigned ? 1 : 0);
+            Put(minimum, node.minimum);
+            Put(maximum, node.maximum);
+            Put(factorA, node.factorA);
+            Put(factorB, node.factorB);
+            Put(factorC, node.factorC);
+        });
     });
 }
 
 VEMO_API VemoStatus VemoGetEnumDetails(TypeTreeHandle tree, uint8_t* enumByte, uint16_t* enumWord,
                                        int32_t* minimum, int32_t* maximum) {
-    return WithCurrentNode(tree, IsEnumCode, [&](const TypeNode& node) {
-        Deliver(enumByte, node.enumByte);
-        Deliver(enumWord, node.enumWord);
-        Deliver(minimum, node.minimum);
-        Deliver(maximum, node.maximum);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsEnumCode, [&](const TypeNode& node) {
+            Put(enumByte, node.enumByte);
+            Put(enumWord, node.enumWord);
+            Put(minimum, node.minimum);
+            Put(maximum, node.maximum);
+        });
     });
 }
 
 VEMO_API VemoStatus VemoGetArrayDetails(TypeTreeHandle tree, uint32_t expand, uint16_t* count) {
-    return WithTree(tree, [&](TypeTree& t) { return SetArrayExpansion(t, expand != 0, count); });
+    return WithHandle(tree, ValidateTypeTree,
+                      [&](TypeTree& t) { return SetArrayExpansion(t, expand != 0, count); });
 }
 
 VEMO_API VemoStatus VemoGetStructUnionDetails(TypeTreeHandle tree, uint16_t* memberCount) {
-    return WithCurrentNode(tree, IsStructOrUnionCode,
-                           [&](const TypeNode& node) { Deliver(memberCount, node.memberCount); });
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsStructOrUnionCode, [&](const TypeNode& node) {
+            Put(memberCount, node.memberCount);
+        });
+    });
 }
 
 VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refScope,
                                             uint16_t* refNvtIndex) {
-    return WithCurrentNode(tree, IsReferenceCode, [&](const TypeNode& node) {
-        Deliver(refScope, node.refScope);
-        Deliver(refNvtIndex, node.refNvtIndex);
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
+        return DeliverCurrentNode(t, IsReferenceCode, [&](const TypeNode& node) {
+            Put(refScope, node.refScope);
+            Put(refNvtIndex, node.refNvtIndex);
+        });
     });
 }
 
 // ---- References and value overrides ----
 
 VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtree) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         TypeTree* grafted = nullptr;
         VemoStatus status = ValidateTypeTree(subtree, &grafted);
         return status != VEMO_OK ? status : GraftReference(t, &grafted);
@@ -265,7 +273,7 @@ VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtr
 VEMO_API VemoStatus VemoApplyValOverrideEx(TypeTreeHandle tree, const uint8_t* minimumImage,
                                            const uint8_t* maximumImage,
                                            const uint8_t* invalidImage) {
-    return WithTree(tree, [&](TypeTree& t) {
+    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
         return ApplyValueOverride(t, minimumImage, maximumImage, invalidImage);
     });
 }

@@ -1,24 +1,20 @@
 // Exported reference resolution: grafts the NVTs that a tree's references name, found through a
 // catalog, until no reference remains.
-#include "api/guard.h"
-#include "core/file_registry.h"
+#include "api/with_handle.h"
 #include "types/type_tree_resolve.h"
 
 extern "C" {
 
 VEMO_API VemoStatus VemoResolveAllTypeTreeRefs(FileInfoHandle catalog, const uint8_t* programId,
                                                TypeTreeHandle tree, uint16_t* rootSize) {
-    return Guarded([&] {
-        FileInfo* record = nullptr;
-        VemoStatus status = ValidateFileInfo(catalog, VEMO_FILE_CATALOG, &record);
-        if (status != VEMO_OK) return status;
+    return WithHandle(catalog, CatalogFile, [&](FileInfo& record) {
         // A null program ID alone is accepted: references of scope 0 need none, and the search
         // refuses it for any other scope.
         if (programId == nullptr && tree == nullptr) return VEMO_ERR_PARAMETER;
         TypeTree* resolved = nullptr;
-        status = ValidateTypeTree(tree, &resolved);
+        const VemoStatus status = ValidateTypeTree(tree, &resolved);
         if (status != VEMO_OK) return status;
-        return ResolveAllReferences(*record, programId, *resolved, rootSize);
+        return ResolveAllReferences(record, programId, *resolved, rootSize);
     });
 }
 

@@ -27,13 +27,8 @@ VemoStatus TakeResourceFields(FileInfo* file, FileRecordFields* fields) {
     fields->dataVersionMinor = file->dataVersionMinor;
     fields->scope = file->scope;
     fields->programIdTemplate = file->programId;
-    VemoStatus status = VEMO_OK;
-    if (fields->kind == VEMO_FILE_LANGUAGE) {
-        status =
-            VemoGetLangFileInfo(reinterpret_cast<FileInfoHandle>(file), &fields->locale, nullptr);
-    }
-    const VemoStatus closed = CloseFileInfo(file);
-    return status != VEMO_OK ? status : closed;
+    if (fields->kind == VEMO_FILE_LANGUAGE) fields->locale = LanguageFileLocale(*file);
+    return CloseFileInfo(file);
 }
 
 VemoStatus ScanFormatFile(std::FILE* stream, const char* path, FileRecordFields* fields) {

@@ -10,6 +10,7 @@
 #include "catalog/catalog_replace.h"
 #include "catalog/catalog_settings.h"
 #include "container/file_open.h"
+#include "container/header_info.h"
 #include "core/file_registry.h"
 #include "platform/file_replace.h"
 #include "platform/system_failure.h"
@@ -20,16 +21,21 @@ struct AbandonRecord {
     void operator()(FileInfo* record) const { AbandonFileInfo(record); }
 };
 
-// The header texts and version of a new catalog, through the same setters callers use.
+// The header texts and version of a new catalog, through the setters behind the exported ones.
 VemoStatus SetNewCatalogHeader(FileInfo& record) {
-    FileInfoHandle handle = reinterpret_cast<FileInfoHandle>(&record);
-    VemoStatus status = VemoSetFileHdrInfo(
-        handle, kCatalogCreator, kCatalogTelephone, kCatalogWebAddress, kCatalogDescription,
-        kCatalogInfoByteA, kCatalogInfoValueA, kCatalogInfoByteB, kCatalogInfoValueB);
+    const HeaderInfo info{.creator = kCatalogCreator,
+                          .telephone = kCatalogTelephone,
+                          .webAddress = kCatalogWebAddress,
+                          .description = kCatalogDescription,
+                          .infoByteA = kCatalogInfoByteA,
+                          .infoValueA = kCatalogInfoValueA,
+                          .infoByteB = kCatalogInfoByteB,
+                          .infoValueB = kCatalogInfoValueB};
+    VemoStatus status = SetFileHdrInfo(record, info);
     if (status != VEMO_OK) return status;
     const uint8_t noProgramId[8] = {};
-    return VemoSetFileVersion(handle, kCatalogDataVersionMajor, kCatalogDataVersionMinor, 0,
-                              noProgramId);
+    return SetFileVersion(record, kCatalogDataVersionMajor, kCatalogDataVersionMinor, 0,
+                          noProgramId);
 }
 
 VemoStatus CreateCatalog(FileInfo& record, const std::string& catalogPath, const char* directory) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/file_info.h"
+#include "core/output.h"
 #include "core/status_text.h"
 #include "fileio/codec.h"
 
@@ -46,12 +47,6 @@ inline VemoStatus SeekPast(FileInfo& record, uint32_t base, uint32_t distance) {
     const uint64_t offset = uint64_t{base} + distance;
     if (offset > UINT32_MAX) return VEMO_ERR_SYSTEM;
     return CodecSeek(record, static_cast<uint32_t>(offset));
-}
-
-// Stores value in an output that the caller may have left null.
-template <typename T, typename V>
-void Put(T* output, V value) {
-    if (output != nullptr) *output = static_cast<T>(value);
 }
 
 // The two carried 8-bit/24-bit pairs of profile and member records.

@@ -6,6 +6,10 @@ LanguageExtension& LanguageOf(FileInfo& record) {
     return ExtensionOf<LanguageExtension>(record);
 }
 
+uint32_t LanguageFileLocale(FileInfo& record) {
+    return LanguageOf(record).locale;
+}
+
 VemoStatus ReadLanguageBody(FileInfo& record, bool verifyCrc) {
     VemoStatus status = ReadResourcePrologue(record, verifyCrc);
     if (status != VEMO_OK) return status;

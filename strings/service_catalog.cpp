@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/catalog_open.h"
 #include "catalog/catalog_paths.h"
+#include "container/file_open.h"
+#include "core/status_of.h"
 #include "platform/registry_store.h"
 #include "strings/language_table.h"
 
@@ -29,7 +32,7 @@ VemoStatus DefaultCatalogDirectory(std::string* directory) {
 
 }  // namespace
 
-VemoStatus OpenServiceCatalog(const char* catalogDirectory, FileInfoHandle* catalog) {
+VemoStatus OpenServiceCatalog(const char* catalogDirectory, FileInfo** catalog) {
     *catalog = nullptr;
     std::string directory;
     if (catalogDirectory != nullptr && catalogDirectory[0] != '\0') {
@@ -39,18 +42,19 @@ VemoStatus OpenServiceCatalog(const char* catalogDirectory, FileInfoHandle* cata
         VemoStatus status = DefaultCatalogDirectory(&directory);
         if (status != VEMO_OK) return status;
     }
-    FileInfoHandle opened = nullptr;
-    if (VemoOpenCatalog(directory.c_str(), 1, &opened) == VEMO_OK) {
+    FileInfo* opened = nullptr;
+    // A read-only open that fails in any way, running out of memory included, is retried.
+    if (StatusOf([&] { return OpenCatalog(directory.c_str(), true, &opened); }) == VEMO_OK) {
         *catalog = opened;
         return VEMO_OK;
     }
     // Opening for update creates a missing catalog and refreshes a stale one; the catalog is
     // then closed so that the changes reach the file, and opened for update once more.
-    VemoStatus status = VemoOpenCatalog(directory.c_str(), 0, &opened);
+    VemoStatus status = OpenCatalog(directory.c_str(), false, &opened);
     if (status != VEMO_OK) return status;
-    status = VemoCloseCatalog(opened);
+    status = CloseFileInfo(opened);
     if (status != VEMO_OK) return status;
-    status = VemoOpenCatalog(directory.c_str(), 0, &opened);
+    status = OpenCatalog(directory.c_str(), false, &opened);
     if (status == VEMO_OK) *catalog = opened;
     return status;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "container/file_open.h"
+#include "core/status_of.h"
 #include "strings/service_catalog.h"
 
 namespace {
@@ -51,6 +53,12 @@ VemoStatus TryEveryLocale(StringService& service, const uint8_t* programId, uint
     return service.hasDefaultLocale ? VEMO_ERR_NOT_FOUND : attempt(VEMO_LOCALE_DEFAULT);
 }
 
+// Closes the catalog or a cached file of the service; a close that throws ends in a status, so
+// that the closes after it still run.
+VemoStatus CloseOwnedFile(FileInfo* file) {
+    return StatusOf([&] { return CloseFileInfo(file); });
+}
+
 bool ReserveFirstLocale(StringService& service) {
     try {
         service.locales.reserve(1);
@@ -65,7 +73,7 @@ bool ReserveFirstLocale(StringService& service) {
 VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
                               StringService** started) {
     *started = nullptr;
-    FileInfoHandle catalog = nullptr;
+    FileInfo* catalog = nullptr;
     VemoStatus status = OpenServiceCatalog(catalogDirectory, &catalog);
     if (status != VEMO_OK) return status;
     // Everything that can run out of memory, registering included, happens before the service
@@ -73,7 +81,7 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     auto service = new (std::nothrow) StringService;
     if (service == nullptr || !ReserveFirstLocale(*service) || !RegisterStringService(service)) {
         delete service;
-        VemoCloseCatalog(catalog);
+        CloseOwnedFile(catalog);
         return VEMO_ERR_SYSTEM;
     }
     service->magic = kStringServiceMagic;
@@ -114,9 +122,9 @@ VemoStatus StringServiceRequest(StringService& service, const uint8_t* programId
 
 VemoStatus DestroyStringService(StringService* service) {
     std::unique_ptr<StringService> owned(service);
-    VemoStatus result = VemoCloseCatalog(owned->catalog);
+    VemoStatus result = CloseOwnedFile(owned->catalog);
     for (const FileCacheEntry& entry : owned->files) {
-        const VemoStatus status = VemoCloseFile(entry.file);
+        const VemoStatus status = CloseOwnedFile(entry.file);
         if (result == VEMO_OK) result = status;
     }
     return result;

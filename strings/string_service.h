@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vemo32r.h"
+#include "core/file_info.h"
 
 constexpr uint32_t kStringServiceMagic = 0x5E25;
 constexpr size_t kMaxCachedFiles = 10;
@@ -15,7 +15,7 @@ constexpr size_t kMaxCachedStrings = 50;
 
 // An open language file and the key under which the catalog search found it.
 struct FileCacheEntry {
-    FileInfoHandle file = nullptr;  // owned: closed when evicted or when the service stops
+    FileInfo* file = nullptr;  // owned: closed when evicted or when the service stops
     std::array<uint8_t, 8> programId{};
     uint8_t scope = 0;
     uint32_t locale = 0;
@@ -24,7 +24,7 @@ struct FileCacheEntry {
 // A text read earlier, keyed by the file it came from and its string index.
 struct StringCacheEntry {
     std::string text;
-    FileInfoHandle file = nullptr;  // part of the key only
+    const FileInfo* file = nullptr;  // part of the key only
     uint32_t index = 0;
 };
 
@@ -34,7 +34,7 @@ struct StringService {
     uint32_t magic = 0;
     StringService* next = nullptr;      // next service in the registry
     StringService* previous = nullptr;  // the service before it
-    FileInfoHandle catalog = nullptr;   // owned
+    FileInfo* catalog = nullptr;        // owned
     std::vector<uint32_t> locales;      // preferred locales in the order they were added
     bool hasDefaultLocale = false;      // VEMO_LOCALE_DEFAULT is among them
     std::vector<FileCacheEntry> files;

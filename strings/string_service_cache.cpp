@@ -6,6 +6,9 @@
 #include <limits>
 #include <utility>
 
+#include "catalog/catalog_search.h"
+#include "container/file_open.h"
+#include "strings/language_file.h"
 #include "strings/language_table.h"
 #include "strings/string_service.h"
 
@@ -30,18 +33,18 @@ VemoStatus AddCachedFile(StringService& service, const FileCacheEntry& added) {
         return VEMO_OK;
     }
     const size_t victim = PickVictim(service.files.size());
-    const FileInfoHandle evicted = service.files[victim].file;
+    FileInfo* const evicted = service.files[victim].file;
     std::erase_if(service.strings,
                   [&](const StringCacheEntry& entry) { return entry.file == evicted; });
     service.files[victim] = service.files.back();
     service.files.back() = added;
-    return VemoCloseFile(evicted);
+    return CloseFileInfo(evicted);
 }
 
 // The open language file for the key: from the cache, or found through the catalog, opened
 // with empty entries reported, and cached.
 VemoStatus FindServiceFile(StringService& service, const uint8_t* programId, uint8_t scope,
-                           uint32_t locale, FileInfoHandle* file) {
+                           uint32_t locale, FileInfo** file) {
     for (size_t at = 0; at < service.files.size(); ++at) {
         const FileCacheEntry& entry = service.files[at];
         if (entry.scope == scope && entry.locale == locale &&
@@ -53,19 +56,15 @@ VemoStatus FindServiceFile(StringService& service, const uint8_t* programId, uin
     }
     char path[kPathBufferSize] = {};
     uint16_t pathLength = sizeof path;
-    VemoStatus status = VemoSearchCatalog(service.catalog, programId, scope, VEMO_FILE_LANGUAGE,
-                                          locale, path, &pathLength, nullptr, nullptr);
+    VemoStatus status = SearchCatalog(*service.catalog, programId, scope, VEMO_FILE_LANGUAGE,
+                                      locale, {path, &pathLength});
     if (status != VEMO_OK) return status;
     // Room for the entry before the file opens: adding it then cannot fail and lose the file.
     service.files.reserve(std::min(service.files.size() + 1, kMaxCachedFiles));
     FileCacheEntry added;
-    status = VemoOpenFile(path, VEMO_FILE_LANGUAGE, 0, 1, &added.file);
+    status = OpenResourceFile(path, VEMO_FILE_LANGUAGE, 0, true, &added.file);
     if (status != VEMO_OK) return status;
-    status = VemoEnableEmptyEntries(added.file);
-    if (status != VEMO_OK) {
-        VemoCloseFile(added.file);
-        return status;
-    }
+    added.file->emptyEntriesEnabled = true;
     std::memcpy(added.programId.data(), programId, added.programId.size());
     added.scope = scope;
     added.locale = locale;
@@ -100,10 +99,10 @@ VemoStatus DeliverCachedText(const std::string& text, uint16_t capacity, char* b
 
 // True when the whole stored text of the entry carries the placeholder mark "~". Used when
 // only a part of the text fitted the caller's buffer, since the mark may lie in the rest.
-bool WholeTextHasMark(FileInfoHandle file, uint32_t index) {
+bool WholeTextHasMark(FileInfo& file, uint32_t index) {
     std::string whole(std::numeric_limits<uint16_t>::max(), '\0');
     uint16_t length = std::numeric_limits<uint16_t>::max();
-    return VemoGetResourceString(file, index, whole.data(), &length) == VEMO_OK &&
+    return GetResourceString(file, index, whole.data(), &length) == VEMO_OK &&
            std::memchr(whole.data(), '~', length) != nullptr;
 }
 
@@ -112,7 +111,7 @@ bool WholeTextHasMark(FileInfoHandle file, uint32_t index) {
 VemoStatus LookupServiceString(StringService& service, const uint8_t* programId, uint8_t scope,
                                uint32_t locale, uint32_t index, uint16_t capacity, char* buffer,
                                uint16_t* delivered) {
-    FileInfoHandle file = nullptr;
+    FileInfo* file = nullptr;
     VemoStatus status = FindServiceFile(service, programId, scope, locale, &file);
     if (status != VEMO_OK) return status;
     for (size_t at = 0; at < service.strings.size(); ++at) {
@@ -124,11 +123,11 @@ VemoStatus LookupServiceString(StringService& service, const uint8_t* programId,
         }
     }
     uint16_t length = capacity;
-    status = VemoGetResourceString(file, index, buffer, &length);
+    status = GetResourceString(*file, index, buffer, &length);
     if (status == VEMO_ERR_EMPTY_RECORD) return VEMO_ERR_NOT_FOUND;
     // Only the placeholder of an empty entry carries a "~"; a stored text with one is taken
     // for a missing string all the same, also when it does not fit the buffer.
-    if (status == VEMO_ERR_TRUNCATED && WholeTextHasMark(file, index)) return VEMO_ERR_NOT_FOUND;
+    if (status == VEMO_ERR_TRUNCATED && WholeTextHasMark(*file, index)) return VEMO_ERR_NOT_FOUND;
     if (status != VEMO_OK) return status;
     if (std::memchr(buffer, '~', length) != nullptr) return VEMO_ERR_NOT_FOUND;
     *delivered = length;

@@ -1,5 +1,5 @@
-// Decodes a stored type definition node by node, in pre-order, driving the exported tree
-// construction calls. The decoder keeps its own account of the containers still awaiting
+// Decodes a stored type definition node by node, in pre-order, driving the tree's construction
+// functions. The decoder keeps its own account of the containers still awaiting
 // children, so that it knows whether the next node is an array element (stored without a
 // name) or a structure member, and checks that account against the tree's answers.
 #include "types/type_decoder.h"
@@ -42,13 +42,8 @@ class Decoder {
   public:
     Decoder(FileInfo& record, const char* prefix)
         : record_(record), types_(TypeFileOf(record)), prefix_(std::string(prefix).substr(0, 4)) {}
-    ~Decoder() {
-        if (tree_ != nullptr) VemoFreeTypeTree(tree_);
-    }
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
 
-    VemoStatus Run(TypeTreeHandle* tree);
+    VemoStatus Run(TypeTree** tree);
 
   private:
     bool NextIsElement() const { return !open_.empty() && open_.back().isArray; }
@@ -68,18 +63,17 @@ class Decoder {
     FileInfo& record_;
     TypeFileExtension& types_;
     std::string prefix_;
-    TypeTreeHandle tree_ = nullptr;
+    OwnedTypeTree tree_;  // released unless the decoding succeeds
     bool rootNamed_ = false;
     std::vector<OpenContainer> open_;
     NodeHeader header_;  // the node being decoded, one buffer for every node
 };
 
-VemoStatus Decoder::Run(TypeTreeHandle* tree) {
+VemoStatus Decoder::Run(TypeTree** tree) {
     VemoStatus status = VEMO_ERR_INCOMPLETE;
     while (status == VEMO_ERR_INCOMPLETE) status = DecodeNode();
     if (status != VEMO_OK) return status;
-    *tree = tree_;
-    tree_ = nullptr;
+    *tree = tree_.release();
     return VEMO_OK;
 }
 
@@ -104,13 +98,15 @@ VemoStatus Decoder::ReadHeader(NodeHeader* header) {
     return status;
 }
 
-// Creates a node; info null gives all info fields 0 (the synthetic nodes of a double).
+// Creates a node, and with the first one the tree; info null gives all info fields 0 (the
+// synthetic nodes of a double).
 VemoStatus Decoder::NewNode(uint32_t code, const std::string& name, const NodeHeader* info) {
-    NodeHeader none;
-    const NodeHeader& from = info != nullptr ? *info : none;
-    VemoStatus status = VemoNewTypeTreeNode(code, name.c_str(), from.infoByte[0], from.infoValue[0],
-                                            from.infoByte[1], from.infoValue[1], from.infoByte[2],
-                                            from.infoValue[2], &tree_);
+    NodeInfo fields;
+    if (info != nullptr) {
+        fields = {info->infoByte[0],  info->infoByte[1],  info->infoByte[2],
+                  info->infoValue[0], info->infoValue[1], info->infoValue[2]};
+    }
+    const VemoStatus status = AddOwnedTypeNode(tree_, code, name.c_str(), fields);
     return status == VEMO_ERR_INCOMPLETE ? VEMO_OK : status;
 }
 
@@ -142,7 +138,7 @@ VemoStatus Decoder::DecodeContainer(const NodeHeader& header) {
     if (status == VEMO_OK) status = CodecReadU16(record_, &count);
     if (status != VEMO_OK) return status;
     bool isArray = header.code == VEMO_TYPE_ARRAY;
-    status = isArray ? VemoSetArrayDetails(tree_, count) : VemoSetStructUnionDetails(tree_, count);
+    status = isArray ? SetArrayDetails(*tree_, count) : SetStructUnionDetails(*tree_, count);
     if (status != VEMO_ERR_INCOMPLETE) return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
     // An array takes its one element; a structure or union at least one member.
     open_.push_back({isArray, isArray || count == 0 ? 1u : count});
@@ -163,7 +159,7 @@ VemoStatus Decoder::DecodeLeaf(const NodeHeader& header) {
         if (status == VEMO_OK) status = CodecReadU16(record_, &refNvtIndex);
         if (status == VEMO_OK) status = CodecReadU8(record_, &size);
         if (status != VEMO_OK) return status;
-        return LeafCompleted(VemoSetReferenceDetails(tree_, refScope, refNvtIndex, size));
+        return LeafCompleted(SetReferenceDetails(*tree_, refScope, refNvtIndex, size));
     }
     if (header.code == VEMO_TYPE_ENUM) {
         status = CodecReadU8(record_, &enumByte);
@@ -183,25 +179,25 @@ VemoStatus Decoder::SetLeafDetails(uint8_t code, const BitfieldShape& shape, con
                                    uint8_t enumByte, uint16_t enumWord) {
     switch (code) {
         case VEMO_TYPE_ENUM:
-            return VemoSetEnumDetails(tree_, enumByte, enumWord, range.minimum, range.maximum);
+            return SetEnumDetails(*tree_, enumByte, enumWord, range.minimum, range.maximum);
         case VEMO_TYPE_BITFIELD:
-            return VemoSetBitfieldDetails(tree_, shape.width, shape.bitOffset, shape.isSigned,
-                                          range.minimum, range.maximum, range.factorA,
-                                          range.factorB, range.factorC);
+            return SetBitfieldDetails(*tree_, shape.width, shape.bitOffset, shape.isSigned,
+                                      range.minimum, range.maximum, range.factorA, range.factorB,
+                                      range.factorC);
         case VEMO_TYPE_FLOAT:
-            return VemoSetFloatDetails(tree_, static_cast<float>(range.floatMinimum),
-                                       static_cast<float>(range.floatMaximum));
+            return SetFloatDetails(*tree_, static_cast<float>(range.floatMinimum),
+                                   static_cast<float>(range.floatMaximum));
         case VEMO_TYPE_DOUBLE_FLOAT:
-            return VemoSetDoubleFloatDetails(tree_, range.floatMinimum, range.floatMaximum);
+            return SetDoubleFloatDetails(*tree_, range.floatMinimum, range.floatMaximum);
         default:
             break;
     }
     if (range.invalidValueSet) {
-        VemoStatus status = VemoSetScalarInvalidValue(tree_, range.invalidValue);
+        VemoStatus status = SetScalarInvalidValue(*tree_, range.invalidValue);
         if (status != VEMO_OK) return status;
     }
-    return VemoSetScalarDetails(tree_, range.minimum, range.maximum, range.factorA, range.factorB,
-                                range.factorC);
+    return SetScalarDetails(*tree_, range.minimum, range.maximum, range.factorA, range.factorB,
+                            range.factorC);
 }
 
 // An unsigned quad for a caller that has not declared it: a signed quad of the full range.
@@ -210,8 +206,8 @@ VemoStatus Decoder::DecodeHiddenQuad(const NodeHeader& header) {
     RangePart dropped;
     if (status == VEMO_OK) status = ReadRangePart(record_, header.code, {}, &dropped);
     if (status != VEMO_OK) return status;
-    return LeafCompleted(VemoSetScalarDetails(tree_, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max(), 1, 0, 0));
+    return LeafCompleted(SetScalarDetails(*tree_, std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max(), 1, 0, 0));
 }
 
 // A double float for a caller that has not declared it: eight bytes. A structure member
@@ -224,14 +220,14 @@ VemoStatus Decoder::DecodeHiddenDouble(const NodeHeader& header) {
     if (status == VEMO_OK) status = ReadRangePart(record_, header.code, {}, &dropped);
     if (status != VEMO_OK) return status;
     if (!asArray) {
-        status = VemoSetStructUnionDetails(tree_, 1);
+        status = SetStructUnionDetails(*tree_, 1);
         if (status == VEMO_ERR_INCOMPLETE) status = NewNode(VEMO_TYPE_ARRAY, "data", nullptr);
         if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
     }
-    status = VemoSetArrayDetails(tree_, 8);
+    status = SetArrayDetails(*tree_, 8);
     if (status == VEMO_ERR_INCOMPLETE) status = NewNode(VEMO_TYPE_UNSIGNED_SHORT, "", nullptr);
     if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
-    return LeafCompleted(VemoSetScalarDetails(tree_, 0, 255, 1, 0, 0));
+    return LeafCompleted(SetScalarDetails(*tree_, 0, 255, 1, 0, 0));
 }
 
 // A leaf (or a synthetic group) is complete: the containers it finishes are done too. The
@@ -247,7 +243,7 @@ VemoStatus Decoder::LeafCompleted(VemoStatus status) {
 }  // namespace
 
 VemoStatus DecodeTypeDefinition(FileInfo& record, const char* prefix, uint32_t recordOffset,
-                                uint16_t* entryNumber, TypeTreeHandle* tree) {
+                                uint16_t* entryNumber, TypeTree** tree) {
     if (tree == nullptr || recordOffset == 0 || prefix == nullptr) return VEMO_ERR_PARAMETER;
     VemoStatus status = VEMO_OK;
     if (entryNumber != nullptr) {

@@ -10,6 +10,7 @@
 #include "fileio/index_entries.h"
 #include "types/type_decoder.h"
 #include "types/type_file.h"
+#include "types/type_tree.h"
 
 namespace {
 
@@ -23,16 +24,22 @@ const char* PrefixOf(const FileInfo& record, TypeIndex which) {
 // The one-node tree that stands for an empty entry: prefix, "empty", the entry number, "~".
 VemoStatus BuildPlaceholder(const char* prefix, uint16_t entry, TypeTreeHandle* tree) {
     std::string name = EmptyEntryName(prefix, entry);
-    TypeTreeHandle built = nullptr;
-    VemoStatus status =
-        VemoNewTypeTreeNode(VEMO_TYPE_UNSIGNED_SHORT, name.c_str(), 0, 0, 0, 0, 0, 0, &built);
-    if (status == VEMO_ERR_INCOMPLETE) status = VemoSetScalarDetails(built, 0, 255, 1, 0, 0);
-    if (status != VEMO_OK) {
-        if (built != nullptr) VemoFreeTypeTree(built);
-        return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
-    }
-    *tree = built;
+    OwnedTypeTree built;
+    VemoStatus status = AddOwnedTypeNode(built, VEMO_TYPE_UNSIGNED_SHORT, name.c_str(), {});
+    if (status == VEMO_ERR_INCOMPLETE) status = SetScalarDetails(*built, 0, 255, 1, 0, 0);
+    if (status != VEMO_OK) return status == VEMO_ERR_INCOMPLETE ? VEMO_ERR_INTERNAL : status;
+    *tree = HandleOf(built.release());
     return VEMO_OK;
+}
+
+// Decodes an NVT record and hands the tree out.
+VemoStatus DecodeNvt(FileInfo& record, uint32_t recordOffset, uint16_t* entryNumber,
+                     TypeTreeHandle* tree) {
+    TypeTree* decoded = nullptr;
+    const VemoStatus status = DecodeTypeDefinition(record, PrefixOf(record, TypeIndex::kNvt),
+                                                   recordOffset, entryNumber, &decoded);
+    if (status == VEMO_OK) *tree = HandleOf(decoded);
+    return status;
 }
 
 bool AnyValueAsked(const CptOutputs& out) {
@@ -102,12 +109,14 @@ VemoStatus ReadCptRecord(FileInfo& record, uint32_t recordOffset, uint16_t* entr
     for (uint8_t** value : out.values) {
         if (value != nullptr) *value = nullptr;
     }
+    TypeTree* decoded = nullptr;
     VemoStatus status = DecodeTypeDefinition(record, PrefixOf(record, TypeIndex::kCpt),
-                                             recordOffset, entryNumber, tree);
+                                             recordOffset, entryNumber, &decoded);
     if (status != VEMO_OK) return status;
+    *tree = HandleOf(decoded);
     if (out.cpFlag == nullptr && out.size == nullptr && !AnyValueAsked(out)) return VEMO_OK;
     uint16_t size = 0;
-    status = VemoScanTypeTree(*tree, &size, nullptr);
+    status = StartWalk(*decoded, &size, nullptr);
     if (status != VEMO_OK) return status;
     if (out.size != nullptr) *out.size = size;
     return ReadCptValues(record, size, out);
@@ -159,8 +168,7 @@ VemoStatus GetNvt(FileInfo& record, uint32_t index, TypeTreeHandle* tree) {
         if (record.emptyEntriesEnabled) return status;
         return BuildPlaceholder(PrefixOf(record, TypeIndex::kNvt), entry, tree);
     }
-    return DecodeTypeDefinition(record, PrefixOf(record, TypeIndex::kNvt), types.nvtOffsets[entry],
-                                nullptr, tree);
+    return DecodeNvt(record, types.nvtOffsets[entry], nullptr, tree);
 }
 
 VemoStatus GetNvtByName(FileInfo& record, const char* name, uint16_t* entryNumber,
@@ -169,8 +177,7 @@ VemoStatus GetNvtByName(FileInfo& record, const char* name, uint16_t* entryNumbe
     uint32_t offset = 0;
     VemoStatus status = FindByName(record, TypeIndex::kNvt, name, &offset);
     if (status != VEMO_OK) return status;
-    return DecodeTypeDefinition(record, PrefixOf(record, TypeIndex::kNvt), offset, entryNumber,
-                                tree);
+    return DecodeNvt(record, offset, entryNumber, tree);
 }
 
 VemoStatus GetCpt(FileInfo& record, uint32_t index, TypeTreeHandle* tree, const CptOutputs& out) {

@@ -1,6 +1,7 @@
 // Type trees: the in-memory form of one data type, built node by node, walked, grafted and
 // given value overrides. The exported Vemo*TypeTree* functions are thin wrappers around the
-// functions declared here; the type file decoder and reference resolution use them directly.
+// functions declared here; the type file decoder, NVT and CPT retrieval and reference
+// resolution use them directly.
 //
 // Ownership: a tree owns all its nodes through `nodes`; every link between nodes (parent,
 // sibling, element, members, backLink) is a plain pointer into that list. A node is released
@@ -144,6 +145,12 @@ void ReleaseTypeTree(TypeTree** tree);
 // The head of the registry (for tests of its order).
 const TypeTree* TypeTreeRegistryHead();
 
+// A tree that the code building or fetching it still owns: released unless handed on.
+struct TypeTreeReleaser {
+    void operator()(TypeTree* tree) const { ReleaseTypeTree(&tree); }
+};
+using OwnedTypeTree = std::unique_ptr<TypeTree, TypeTreeReleaser>;
+
 // ---- Construction (states 1 to 3) ----
 
 struct NodeInfo {
@@ -154,6 +161,11 @@ struct NodeInfo {
 // Adds a node at the construction point of a tree in state 1 or 2. VEMO_ERR_INCOMPLETE on
 // success (the node awaits its details); on refusal the tree is unchanged.
 VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const NodeInfo& info);
+
+// The same for a tree the caller owns; an empty one is first given a new tree at the head of
+// the registry, which it keeps also when the node is refused.
+VemoStatus AddOwnedTypeNode(OwnedTypeTree& tree, uint32_t type, const char* name,
+                            const NodeInfo& info);
 
 // The setters: each needs state 3 and a node of its kind at cursor (else VEMO_ERR_SEQUENCE).
 // The leaf setters complete the node: VEMO_ERR_INCOMPLETE while the tree needs more nodes,

@@ -152,6 +152,17 @@ VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const No
     return VEMO_ERR_INCOMPLETE;
 }
 
+VemoStatus AddOwnedTypeNode(OwnedTypeTree& tree, uint32_t type, const char* name,
+                            const NodeInfo& info) {
+    if (!tree) {
+        TypeTree* created = nullptr;
+        const VemoStatus status = RegisterTypeTree(&created);
+        tree.reset(created);
+        if (status != VEMO_OK) return status;
+    }
+    return AddTypeNode(*tree, type, name, info);
+}
+
 VemoStatus SetScalarDetails(TypeTree& tree, int32_t minimum, int32_t maximum, uint16_t factorA,
                             uint16_t factorB, uint16_t factorC) {
     return CompleteLeafOfKind(tree, IsScalarCode, [&](TypeNode& node) {

@@ -95,11 +95,6 @@ class OpenedTypeFile {
     FileInfo* record_ = nullptr;
 };
 
-struct TreeReleaser {
-    void operator()(TypeTree* tree) const { ReleaseTypeTree(&tree); }
-};
-using OwnedTree = std::unique_ptr<TypeTree, TreeReleaser>;
-
 // Fetches the NVT from the open file and grafts it in place of the reference at the cursor.
 VemoStatus FetchAndGraft(Resolution& run, TypeTree& tree, FileInfo& file, const ReferenceKey& key,
                          size_t outer) {
@@ -108,7 +103,7 @@ VemoStatus FetchAndGraft(Resolution& run, TypeTree& tree, FileInfo& file, const 
     if (status != VEMO_OK) return status;
     TypeTree* fetched = nullptr;
     if (ValidateTypeTree(handle, &fetched) != VEMO_OK) return VEMO_ERR_INTERNAL;
-    OwnedTree subtree(fetched);
+    OwnedTypeTree subtree(fetched);
     size_t nodes = subtree->nodes.size();
     if (nodes > kMaxGraftedNodes - run.graftedNodes) return VEMO_ERR_SYSTEM;
 

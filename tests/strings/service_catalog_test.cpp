@@ -103,12 +103,13 @@ TEST_F(ServiceCatalogTest, DefaultCatalogIsTheTypesDirectoryOfTheInstallation) {
 }
 
 TEST_F(ServiceCatalogTest, ExistingFreshCatalogIsOpenedReadOnly) {
-    FileInfoHandle catalog = nullptr;
+    FileInfo* catalog = nullptr;
+    const auto handle = [&] { return reinterpret_cast<FileInfoHandle>(catalog); };
     ASSERT_EQ(OpenServiceCatalog(catalogDir_.c_str(), &catalog), VEMO_OK);  // creates it
-    ASSERT_EQ(VemoCloseCatalog(catalog), VEMO_OK);
+    ASSERT_EQ(VemoCloseCatalog(handle()), VEMO_OK);
     ASSERT_EQ(OpenServiceCatalog(catalogDir_.c_str(), &catalog), VEMO_OK);
-    EXPECT_EQ(VemoCatalogAddDir(catalog, dir_.Path().c_str()), VEMO_ERR_NO_MODIFY);
-    EXPECT_EQ(VemoCloseCatalog(catalog), VEMO_OK);
+    EXPECT_EQ(VemoCatalogAddDir(handle(), dir_.Path().c_str()), VEMO_ERR_NO_MODIFY);
+    EXPECT_EQ(VemoCloseCatalog(handle()), VEMO_OK);
 }
 
 TEST_F(ServiceCatalogTest, StaleCatalogOpensButRefusesTheSearch) {
@@ -132,7 +133,7 @@ TEST_F(ServiceCatalogTest, StaleCatalogOpensButRefusesTheSearch) {
 }
 
 TEST_F(ServiceCatalogTest, PathsThatDoNotFitOrCannotBeFoundGiveTheirStatus) {
-    FileInfoHandle catalog = reinterpret_cast<FileInfoHandle>(this);
+    FileInfo* catalog = reinterpret_cast<FileInfo*>(this);
     EXPECT_EQ(OpenServiceCatalog(std::string(256, 'd').c_str(), &catalog), VEMO_ERR_TRUNCATED);
     EXPECT_EQ(catalog, nullptr);
 
