@@ -82,4 +82,22 @@ size_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& buffer) {
     return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
+size_t WalkTree(TypeTreeHandle tree) {
+    uint16_t rootSize = 0;
+    uint32_t hasReferences = 0;
+    VemoScanTypeTree(tree, &rootSize, &hasReferences);
+    uint32_t type = 0;
+    uint16_t offset = 0;
+    uint16_t size = 0;
+    char name[64];
+    uint16_t nameLength = sizeof name;
+    size_t nodes = 0;
+    while (VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &nameLength, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr) == VEMO_ERR_INCOMPLETE) {
+        nameLength = sizeof name;
+        ++nodes;
+    }
+    return nodes;
+}
+
 }  // namespace vemo_bench

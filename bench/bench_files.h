@@ -1,5 +1,8 @@
-// Fixture files for the benchmarks, written by the resource writer into a temporary directory.
+// Fixture files for the benchmarks, written by the resource writer into a temporary directory,
+// and the work that several benchmarks time.
 #pragma once
+
+#include <vemo32r.h>
 
 #include <cstdint>
 #include <string>
@@ -18,5 +21,8 @@ std::string WriteTypeFile(const vemo_testing::TempDir& dir, const std::string& n
 // The floor of reading a file: open, one read() of the whole file into buffer, close.
 // Returns the bytes read.
 size_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& buffer);
+
+// Walks the whole tree from its root; the number of nodes read.
+size_t WalkTree(TypeTreeHandle tree);
 
 }  // namespace vemo_bench

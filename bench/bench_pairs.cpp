@@ -45,10 +45,12 @@ std::string SizeLabel(uint64_t size, bool bytes) {
     return std::to_string(size) + kUnits[unit];
 }
 
-void RegisterPair(const std::string& row, const std::string& label, BenchBody floor,
-                  BenchBody vemo) {
-    benchmark::RegisterBenchmark((row + ":floor/" + label).c_str(), floor)->UseRealTime();
-    benchmark::RegisterBenchmark((row + ":vemo/" + label).c_str(), vemo)->UseRealTime();
+void RegisterPair(const std::string& row, const std::string& label, BenchBody floor, BenchBody vemo,
+                  benchmark::TimeUnit unit) {
+    benchmark::RegisterBenchmark((row + ":floor/" + label).c_str(), floor)
+        ->UseRealTime()
+        ->Unit(unit);
+    benchmark::RegisterBenchmark((row + ":vemo/" + label).c_str(), vemo)->UseRealTime()->Unit(unit);
 }
 
 bool Ok(benchmark::State& state, int status, const char* what) {

@@ -23,9 +23,10 @@ std::string SizeLabel(uint64_t size, bool bytes);
 
 using BenchBody = std::function<void(benchmark::State&)>;
 
-// Registers "<row>:floor/<label>" and "<row>:vemo/<label>", both timed in real time.
-void RegisterPair(const std::string& row, const std::string& label, BenchBody floor,
-                  BenchBody vemo);
+// Registers "<row>:floor/<label>" and "<row>:vemo/<label>", both timed in real time and
+// reported in `unit`.
+void RegisterPair(const std::string& row, const std::string& label, BenchBody floor, BenchBody vemo,
+                  benchmark::TimeUnit unit = benchmark::kNanosecond);
 
 // Fails the benchmark with the message when the status is not VEMO_OK; true when it is.
 bool Ok(benchmark::State& state, int status, const char* what);

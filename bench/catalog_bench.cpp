@@ -1,5 +1,4 @@
-// Benchmarks of the catalog, each a pair measured in the same run: the library's work
-// ("<row>:vemo/<label>") and the floor it is compared with ("<row>:floor/<label>").
+// Benchmarks of the catalog, each a pair of the library's work and its floor (bench_pairs.h):
 //
 // - a refresh of small files, and of files of 256 KiB, in 10 directories, against opening and
 //   reading each of those files once;
@@ -8,25 +7,24 @@
 // - a search over every scope that finds the last entry of the list, against one loop over the
 //   catalog's bytes in memory.
 //
-// Sizes come from the environment, comma-separated: VEMO_BENCH_REFRESH_SMALL_FILES (10000),
-// VEMO_BENCH_REFRESH_LARGE_FILES (1000), VEMO_BENCH_CATALOG_ADDS (25000) and
-// VEMO_BENCH_SEARCH_ENTRIES (25000). The files are written at run time by the test file writer.
-#include <benchmark/benchmark.h>
+// Sizes: VEMO_BENCH_REFRESH_SMALL_FILES (10000), VEMO_BENCH_REFRESH_LARGE_FILES (1000),
+// VEMO_BENCH_CATALOG_ADDS (25000) and VEMO_BENCH_SEARCH_ENTRIES (25000). The files are written
+// by the test file writer when a row first runs.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench_pairs.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"
@@ -35,26 +33,13 @@
 
 namespace {
 
+using namespace vemo_bench;
 using namespace vemo_testing;
 using namespace vemo_writer;
 namespace fs = std::filesystem;
 
 constexpr int kDirectories = 10;
-constexpr long kFloorAdds = 1000;
-
-std::vector<long> SizesFrom(const char* variable, long fallback) {
-    const char* text = std::getenv(variable);
-    if (text == nullptr || *text == '\0') return {fallback};
-    std::vector<long> sizes;
-    for (char* at = const_cast<char*>(text); *at != '\0';) {
-        char* end = nullptr;
-        const long size = std::strtol(at, &end, 10);
-        if (end == at) break;
-        if (size > 0) sizes.push_back(size);
-        at = *end == ',' ? end + 1 : end;
-    }
-    return sizes.empty() ? std::vector<long>{fallback} : sizes;
-}
+constexpr uint64_t kFloorAdds = 1000;
 
 // A type file of at least minimumSize bytes: NVTs that are structures of 50 members each.
 Bytes TypeFileOfSize(size_t minimumSize) {
@@ -78,27 +63,30 @@ struct ResourceTree {
     std::vector<std::string> directories;
     std::vector<std::string> files;
 
-    ResourceTree(long count, const Bytes& content) {
+    ResourceTree(uint64_t count, const Bytes& content) {
         for (int d = 0; d < kDirectories; ++d) {
             directories.push_back(temp.Path() + "/d" + std::to_string(d) + "/");
             fs::create_directories(directories.back());
         }
-        for (long i = 0; i < count; ++i) {
+        for (uint64_t i = 0; i < count; ++i) {
             char name[32];
-            std::snprintf(name, sizeof name, "f%06ld.typ", i / kDirectories);
+            std::snprintf(name, sizeof name, "f%06llu.typ",
+                          static_cast<unsigned long long>(i / kDirectories));
             files.push_back(directories[i % kDirectories] + name);
             WriteFileBytes(files.back(), content);
         }
     }
 };
 
-// Each fixture is made once per size and kept for the rest of the run.
+// A fixture made when a benchmark of its pair first runs, shared by both and kept for the rest
+// of the run; rows that a filter leaves out write no files.
 template <typename Fixture>
-Fixture& Cached(long size, const std::function<std::unique_ptr<Fixture>(long)>& make) {
-    static std::map<long, std::unique_ptr<Fixture>> made;
-    auto& slot = made[size];
-    if (!slot) slot = make(size);
-    return *slot;
+std::function<Fixture&()> MadeOnFirstUse(std::function<std::unique_ptr<Fixture>()> make) {
+    auto made = std::make_shared<std::unique_ptr<Fixture>>();
+    return [made, make]() -> Fixture& {
+        if (!*made) *made = make();
+        return **made;
+    };
 }
 
 // Opening and reading each file once, through one reused buffer.
@@ -129,8 +117,7 @@ double PeakResidentKib() {
 // resident memory before and after the refreshes is reported.
 void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
     FileInfoHandle catalog = nullptr;
-    if (VemoOpenCatalog(tree.directories[0].c_str(), 0, &catalog) != VEMO_OK) {
-        state.SkipWithError("catalog open failed");
+    if (!Ok(state, VemoOpenCatalog(tree.directories[0].c_str(), 0, &catalog), "catalog open")) {
         return;
     }
     for (size_t d = 1; d < tree.directories.size(); ++d) {
@@ -138,10 +125,7 @@ void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
     }
     state.counters["peak_rss_before_kib"] = PeakResidentKib();
     for (auto _ : state) {
-        if (VemoCatalogRefresh(catalog) != VEMO_OK) {
-            state.SkipWithError("refresh failed");
-            break;
-        }
+        if (!Ok(state, VemoCatalogRefresh(catalog), "refresh")) break;
     }
     state.counters["peak_rss_kib"] = PeakResidentKib();
     uint16_t types = 0;
@@ -151,44 +135,30 @@ void RefreshCatalog(benchmark::State& state, const ResourceTree& tree) {
     fs::remove(tree.directories[0] + "VEMO.CAT");
 }
 
-void RegisterRefreshRows(const char* row, const char* variable, long fallback, size_t fileSize) {
-    for (long count : SizesFrom(variable, fallback)) {
-        auto tree = [count, fileSize]() -> ResourceTree& {
-            return Cached<ResourceTree>(count + static_cast<long>(fileSize) * 1000000, [&](long) {
-                return std::make_unique<ResourceTree>(count, TypeFileOfSize(fileSize));
-            });
-        };
-        const std::string label = "/" + std::to_string(count);
-        benchmark::RegisterBenchmark(
-            (std::string(row) + ":floor" + label).c_str(),
-            [tree](benchmark::State& state) { ReadEveryFile(state, tree().files); })
-
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string(row) + ":vemo" + label).c_str(),
-            [tree](benchmark::State& state) { RefreshCatalog(state, tree()); })
-
-            ->Unit(benchmark::kMillisecond);
+void RegisterRefreshRows(const char* row, const char* sizes, uint64_t fallback, size_t fileSize) {
+    for (uint64_t count : Sizes(sizes, {fallback})) {
+        auto tree = MadeOnFirstUse<ResourceTree>([count, fileSize] {
+            return std::make_unique<ResourceTree>(count, TypeFileOfSize(fileSize));
+        });
+        RegisterPair(
+            row, SizeLabel(count, false),
+            [tree](benchmark::State& state) { ReadEveryFile(state, tree().files); },
+            [tree](benchmark::State& state) { RefreshCatalog(state, tree()); },
+            benchmark::kMillisecond);
     }
 }
 
 // Adds the first count files of the tree one by one to a new catalog in an empty directory.
-void AddOneByOne(benchmark::State& state, const ResourceTree& tree, long count) {
+void AddOneByOne(benchmark::State& state, const ResourceTree& tree, uint64_t count) {
     const std::string empty = tree.temp.Path() + "/empty/";
     fs::create_directories(empty);
     for (auto _ : state) {
         state.PauseTiming();
         FileInfoHandle catalog = nullptr;
-        if (VemoOpenCatalog(empty.c_str(), 0, &catalog) != VEMO_OK) {
-            state.SkipWithError("catalog open failed");
-            break;
-        }
+        if (!Ok(state, VemoOpenCatalog(empty.c_str(), 0, &catalog), "catalog open")) break;
         state.ResumeTiming();
-        for (long i = 0; i < count; ++i) {
-            if (VemoCatalogAddFile(catalog, tree.files[i].c_str()) != VEMO_OK) {
-                state.SkipWithError("add failed");
-                break;
-            }
+        for (uint64_t i = 0; i < count; ++i) {
+            if (!Ok(state, VemoCatalogAddFile(catalog, tree.files[i].c_str()), "add")) break;
         }
         state.PauseTiming();
         VemoCloseCatalog(catalog);
@@ -199,24 +169,15 @@ void AddOneByOne(benchmark::State& state, const ResourceTree& tree, long count) 
 
 void RegisterAddRows() {
     const char* row = "VemoCatalogAddFile, files added one by one, against 1,000 adds";
-    for (long count : SizesFrom("VEMO_BENCH_CATALOG_ADDS", 25000)) {
-        const long files = std::max(count, kFloorAdds);
-        auto tree = [files]() -> ResourceTree& {
-            return Cached<ResourceTree>(files, [](long size) {
-                return std::make_unique<ResourceTree>(size, TypeFileOfSize(0));
-            });
-        };
-        const std::string label = "/" + std::to_string(count);
-        benchmark::RegisterBenchmark(
-            (std::string(row) + ":floor" + label).c_str(),
-            [tree](benchmark::State& state) { AddOneByOne(state, tree(), kFloorAdds); })
-
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (std::string(row) + ":vemo" + label).c_str(),
-            [tree, count](benchmark::State& state) { AddOneByOne(state, tree(), count); })
-
-            ->Unit(benchmark::kMillisecond);
+    for (uint64_t count : Sizes("CATALOG_ADDS", {25000})) {
+        const uint64_t files = std::max(count, kFloorAdds);
+        auto tree = MadeOnFirstUse<ResourceTree>(
+            [files] { return std::make_unique<ResourceTree>(files, TypeFileOfSize(0)); });
+        RegisterPair(
+            row, SizeLabel(count, false),
+            [tree](benchmark::State& state) { AddOneByOne(state, tree(), kFloorAdds); },
+            [tree, count](benchmark::State& state) { AddOneByOne(state, tree(), count); },
+            benchmark::kMillisecond);
     }
 }
 
@@ -226,10 +187,10 @@ struct SearchFixture {
     std::array<uint8_t, 8> programId{0x81, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE};
     Bytes catalogBytes;
 
-    explicit SearchFixture(long count) {
+    explicit SearchFixture(uint64_t count) {
         CatalogDescription description;
         description.directories = {temp.Path() + "/"};
-        for (long i = 0; i < count; ++i) {
+        for (uint64_t i = 0; i < count; ++i) {
             CatalogFileEntry entry;
             entry.scope = static_cast<uint8_t>(1 + i % 6);
             entry.programIdTemplate = programId;
@@ -245,56 +206,53 @@ struct SearchFixture {
     }
 };
 
+// The floor: one loop over the catalog's bytes.
+void SumCatalogBytes(benchmark::State& state, const SearchFixture& fixture) {
+    const Bytes& bytes = fixture.catalogBytes;
+    for (auto _ : state) {
+        uint32_t sum = std::accumulate(bytes.begin(), bytes.end(), uint32_t{0});
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void SearchToTheEnd(benchmark::State& state, const SearchFixture& fixture) {
+    FileInfoHandle catalog = nullptr;
+    if (!Ok(state, VemoOpenCatalog((fixture.temp.Path() + "/").c_str(), 1, &catalog),
+            "catalog open")) {
+        return;
+    }
+    char path[300];
+    for (auto _ : state) {
+        uint16_t length = sizeof path;
+        if (!Ok(state,
+                VemoSearchCatalog(catalog, fixture.programId.data(), 255, VEMO_FILE_TYPE, 0, path,
+                                  &length, nullptr, nullptr),
+                "search")) {
+            break;
+        }
+    }
+    VemoCloseCatalog(catalog);
+}
+
 void RegisterSearchRows() {
     const char* row = "VemoSearchCatalog, scope 255, hit at the end";
-    for (long count : SizesFrom("VEMO_BENCH_SEARCH_ENTRIES", 25000)) {
-        auto fixture = [count]() -> SearchFixture& {
-            return Cached<SearchFixture>(
-                count, [](long size) { return std::make_unique<SearchFixture>(size); });
-        };
-        const std::string label = "/" + std::to_string(count);
-        benchmark::RegisterBenchmark((std::string(row) + ":floor" + label).c_str(),
-                                     [fixture](benchmark::State& state) {
-                                         const Bytes& bytes = fixture().catalogBytes;
-                                         for (auto _ : state) {
-                                             uint32_t sum = std::accumulate(
-                                                 bytes.begin(), bytes.end(), uint32_t{0});
-                                             benchmark::DoNotOptimize(sum);
-                                         }
-                                     })
-
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(
-            (std::string(row) + ":vemo" + label).c_str(),
-            [fixture](benchmark::State& state) {
-                SearchFixture& made = fixture();
-                FileInfoHandle catalog = nullptr;
-                if (VemoOpenCatalog((made.temp.Path() + "/").c_str(), 1, &catalog) != VEMO_OK) {
-                    state.SkipWithError("catalog open failed");
-                    return;
-                }
-                char path[300];
-                for (auto _ : state) {
-                    uint16_t length = sizeof path;
-                    if (VemoSearchCatalog(catalog, made.programId.data(), 255, VEMO_FILE_TYPE, 0,
-                                          path, &length, nullptr, nullptr) != VEMO_OK) {
-                        state.SkipWithError("search failed");
-                        break;
-                    }
-                }
-                VemoCloseCatalog(catalog);
-            })
-
-            ->Unit(benchmark::kMicrosecond);
+    for (uint64_t count : Sizes("SEARCH_ENTRIES", {25000})) {
+        auto fixture = MadeOnFirstUse<SearchFixture>(
+            [count] { return std::make_unique<SearchFixture>(count); });
+        RegisterPair(
+            row, SizeLabel(count, false),
+            [fixture](benchmark::State& state) { SumCatalogBytes(state, fixture()); },
+            [fixture](benchmark::State& state) { SearchToTheEnd(state, fixture()); },
+            benchmark::kMicrosecond);
     }
 }
 
 // Registers every pair when the benchmark program starts.
 const bool registered = [] {
-    RegisterRefreshRows("VemoCatalogRefresh, small files in 10 directories",
-                        "VEMO_BENCH_REFRESH_SMALL_FILES", 10000, 0);
+    RegisterRefreshRows("VemoCatalogRefresh, small files in 10 directories", "REFRESH_SMALL_FILES",
+                        10000, 0);
     RegisterRefreshRows("VemoCatalogRefresh, files of 256 KiB in 10 directories",
-                        "VEMO_BENCH_REFRESH_LARGE_FILES", 1000, 256 * 1024);
+                        "REFRESH_LARGE_FILES", 1000, 256 * 1024);
     RegisterAddRows();
     RegisterSearchRows();
     return true;

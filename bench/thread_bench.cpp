@@ -4,29 +4,24 @@
 // in turn.
 //
 // Sizes: VEMO_BENCH_THREADS (default 8) threads, VEMO_BENCH_THREAD_WALKS (default 200) walks
-// per thread and round, VEMO_BENCH_THREAD_MEMBERS (default 32) members per tree.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
+// per thread and round, VEMO_BENCH_THREAD_MEMBERS (default 32) members per tree; a pair for
+// each combination.
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_files.h"
+#include "bench_pairs.h"
 #include "vemo32r.h"
 
 namespace {
 
-size_t SizeFromEnvironment(const char* name, size_t fallback) {
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
-    const long value = std::strtol(text, nullptr, 10);
-    return value > 0 ? static_cast<size_t>(value) : fallback;
-}
+using namespace vemo_bench;
 
-struct Sizes {
-    size_t threads = SizeFromEnvironment("VEMO_BENCH_THREADS", 8);
-    size_t walks = SizeFromEnvironment("VEMO_BENCH_THREAD_WALKS", 200);
-    size_t members = SizeFromEnvironment("VEMO_BENCH_THREAD_MEMBERS", 32);
+struct WalkSizes {
+    size_t threads = 0;
+    size_t walks = 0;
+    size_t members = 0;
 };
 
 // A structure of members: an array of four unsigned shorts, then unsigned chars.
@@ -48,31 +43,14 @@ TypeTreeHandle BuildTree(size_t members) {
     return nullptr;
 }
 
-// Walks the tree from its root to its end; the number of nodes delivered.
-size_t Walk(TypeTreeHandle tree) {
-    VemoScanTypeTree(tree, nullptr, nullptr);
-    size_t nodes = 0;
-    char name[64];
-    uint16_t length = sizeof name;
-    uint32_t type = 0;
-    uint16_t offset = 0;
-    uint16_t size = 0;
-    while (VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &length, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr) == VEMO_ERR_INCOMPLETE) {
-        length = sizeof name;
-        ++nodes;
-    }
-    return nodes;
-}
-
 void WalkRepeatedly(TypeTreeHandle tree, size_t walks) {
-    for (size_t i = 0; i < walks; ++i) benchmark::DoNotOptimize(Walk(tree));
+    for (size_t i = 0; i < walks; ++i) benchmark::DoNotOptimize(WalkTree(tree));
 }
 
 // One tree per thread, freed at the end.
 class Trees {
   public:
-    explicit Trees(const Sizes& sizes) {
+    explicit Trees(const WalkSizes& sizes) {
         for (size_t i = 0; i < sizes.threads; ++i) trees_.push_back(BuildTree(sizes.members));
     }
     ~Trees() {
@@ -93,8 +71,7 @@ class Trees {
 };
 
 // The floor: one thread walks every tree in turn.
-void WalkInOneThread(benchmark::State& state) {
-    const Sizes sizes;
+void WalkInOneThread(benchmark::State& state, const WalkSizes& sizes) {
     const Trees trees(sizes);
     if (!trees.Built()) return state.SkipWithError("the trees could not be built");
     for (auto _ : state) {
@@ -104,8 +81,7 @@ void WalkInOneThread(benchmark::State& state) {
 }
 
 // The library: every tree walked at once by a thread of its own.
-void WalkInThreads(benchmark::State& state) {
-    const Sizes sizes;
+void WalkInThreads(benchmark::State& state, const WalkSizes& sizes) {
     const Trees trees(sizes);
     if (!trees.Built()) return state.SkipWithError("the trees could not be built");
     for (auto _ : state) {
@@ -117,17 +93,23 @@ void WalkInThreads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * sizes.threads * sizes.walks);
 }
 
-// Registers the pair at start-up, labelled with the sizes in use.
-const bool registered = [] {
-    const Sizes sizes;
+// The pair of one combination of sizes, labelled with them.
+void RegisterThreadWalk(const WalkSizes& sizes) {
     const std::string label = std::to_string(sizes.threads) + "x" + std::to_string(sizes.walks) +
                               "-walks-" + std::to_string(sizes.members) + "-members";
-    benchmark::RegisterBenchmark(("thread_walk:floor/" + label).c_str(), WalkInOneThread)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("thread_walk:vemo/" + label).c_str(), WalkInThreads)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    RegisterPair(
+        "thread_walk", label, [sizes](benchmark::State& state) { WalkInOneThread(state, sizes); },
+        [sizes](benchmark::State& state) { WalkInThreads(state, sizes); }, benchmark::kMillisecond);
+}
+
+const bool registered = [] {
+    for (uint64_t threads : Sizes("THREADS", {8})) {
+        for (uint64_t walks : Sizes("THREAD_WALKS", {200})) {
+            for (uint64_t members : Sizes("THREAD_MEMBERS", {32})) {
+                RegisterThreadWalk({threads, walks, members});
+            }
+        }
+    }
     return true;
 }();
 

@@ -11,25 +11,6 @@ namespace {
 
 using namespace vemo_bench;
 
-// Walks the whole tree from its root; the number of nodes read.
-int WalkTree(TypeTreeHandle tree) {
-    uint16_t rootSize = 0;
-    uint32_t hasReferences = 0;
-    VemoScanTypeTree(tree, &rootSize, &hasReferences);
-    uint32_t type = 0;
-    uint16_t offset = 0;
-    uint16_t size = 0;
-    char name[64];
-    uint16_t nameLength = sizeof name;
-    int nodes = 0;
-    while (VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &nameLength, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr) == VEMO_ERR_INCOMPLETE) {
-        nameLength = sizeof name;
-        ++nodes;
-    }
-    return nodes;
-}
-
 // A type file and the trees of one of its NVTs (a structure with an array of 16), freed with it.
 struct LiveTrees {
     vemo_testing::TempDir dir;

@@ -36,8 +36,6 @@ Catalog OpenSearchCatalog(const std::string& directory, Failures& failures) {
     return OpenCatalog(directory, true, failures);
 }
 
-namespace {
-
 VemoStatus ReadCatalogFile(FileInfoHandle catalog, uint32_t kind, uint32_t index,
                            CatalogFile& file) {
     uint8_t* programTemplate = nullptr;
@@ -52,8 +50,6 @@ VemoStatus ReadCatalogFile(FileInfoHandle catalog, uint32_t kind, uint32_t index
     if (owned) std::memcpy(file.programTemplate.data(), owned.get(), file.programTemplate.size());
     return status;
 }
-
-}  // namespace
 
 VemoStatus ReadCatalogContents(FileInfoHandle catalog, const std::string& subject,
                                CatalogContents& contents, Failures& failures) {

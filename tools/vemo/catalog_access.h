@@ -46,6 +46,9 @@ struct CatalogContents {
     std::vector<CatalogFile> files;        // by kind, in list order
 };
 
+// Reads the entry of a file at a 1-based position in the list of its kind.
+VemoStatus ReadCatalogFile(FileInfoHandle catalog, uint32_t kind, uint32_t index,
+                           CatalogFile& file);
 // Reads every directory and file entry; a failed entry is reported and left out.
 VemoStatus ReadCatalogContents(FileInfoHandle catalog, const std::string& subject,
                                CatalogContents& contents, Failures& failures);

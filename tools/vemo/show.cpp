@@ -152,40 +152,32 @@ void ShowText(ShowJob& job, const Bytes& bytes, ShownKind kind) {
 
 // ---- JSON ----
 
-// The entry of a description that --nvt and the like choose, found by number or name.
-const char* EntryList(EntryChoice::Kind kind) {
+// Where the entry that --nvt and the like choose stands in a description (its list) and the
+// field the printed document holds it under.
+struct EntryPlace {
+    const char* list;
+    const char* field;
+};
+
+EntryPlace PlaceOf(EntryChoice::Kind kind) {
     switch (kind) {
         case EntryChoice::kNvt:
-            return "nvts";
+            return {"nvts", "nvt"};
         case EntryChoice::kCpt:
-            return "cpts";
+            return {"cpts", "cpt"};
         case EntryChoice::kEnum:
-            return "enumSets";
+            return {"enumSets", "enumSet"};
         case EntryChoice::kProfile:
         case EntryChoice::kKey:
-            return "profiles";
+            return {"profiles", "profile"};
         case EntryChoice::kString:
-            return "strings";
+            return {"strings", "string"};
         default:
-            return "";
+            return {"", "profile"};
     }
 }
 
-const char* EntryField(EntryChoice::Kind kind) {
-    switch (kind) {
-        case EntryChoice::kNvt:
-            return "nvt";
-        case EntryChoice::kCpt:
-            return "cpt";
-        case EntryChoice::kEnum:
-            return "enumSet";
-        case EntryChoice::kString:
-            return "string";
-        default:
-            return "profile";
-    }
-}
-
+// Whether the entry at 1-based `number` is the one chosen: by number, key or name.
 bool EntryMatches(const Json& entry, const EntryChoice& choice, size_t number) {
     if (choice.kind == EntryChoice::kKey)
         return entry.is_object() && entry["key"] == *choice.number;
@@ -202,23 +194,22 @@ bool EntryMatches(const Json& entry, const EntryChoice& choice, size_t number) {
 
 Json ChosenEntry(ShowJob& job, const Json& description) {
     const EntryChoice& choice = job.Settings().entry;
-    const char* list = EntryList(choice.kind);
-    if (!description.contains(list)) {
+    const EntryPlace place = PlaceOf(choice.kind);
+    if (!description.contains(place.list)) {
         job.Fail(std::string("a ") + description["kind"].get<std::string>() + " file has no " +
-                 list);
+                 place.list);
         return {};
     }
-    const Json& entries = description[list];
+    const Json& entries = description[place.list];
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!EntryMatches(entries[i], choice, i + 1)) continue;
         Json document = JsonDocument();
         document["file"] = Latin1ToUtf8(job.Name());
         document["entry"] = i + 1;
-        document[EntryField(choice.kind)] = entries[i];
+        document[place.field] = entries[i];
         return document;
     }
-    job.Fail(std::string(EntryField(choice.kind)) + " " + choice.text + ": " +
-             StatusText(VEMO_ERR_NOT_FOUND));
+    job.Fail(std::string(place.field) + " " + choice.text + ": " + StatusText(VEMO_ERR_NOT_FOUND));
     return {};
 }
 

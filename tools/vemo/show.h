@@ -45,6 +45,9 @@ class ShowJob {
     void Fail(const std::string& what, VemoStatus status);
     void Fail(const std::string& message);
     void Warn(const std::string& message) const;
+    // Whether reading the entry `what` delivered it; an entry the file holds as empty gets its
+    // line ("what: empty"), any other failure is reported.
+    bool Delivered(const std::string& what, VemoStatus status);
 
   private:
     std::string path_;
@@ -69,19 +72,8 @@ void ShowLanguageFile(ShowJob& job, FileInfoHandle file);
 // Opens the file as its kind (known from its magic), checks its CRCs and shows it.
 void ShowResourceFile(ShowJob& job, uint32_t kind);
 
-// Catalogs and the format files they list. One entry of a catalog's list of files:
-struct CatalogEntry {
-    uint8_t scope = 0;
-    std::string programTemplate;
-    uint16_t directory = 0;
-    uint16_t major = 0;
-    uint8_t minor = 0;
-    uint32_t locale = 0;
-    std::string path;
-};
-VemoStatus ReadCatalogEntry(FileInfoHandle catalog, uint32_t kind, uint32_t index,
-                            CatalogEntry& entry);
-// The catalog of the directory, opened read-only; null when it cannot be opened, reported
+// Catalogs and the format files they list (their entries are read as catalog_access.h reads
+// them). The catalog of the directory, opened read-only; null when it cannot be opened, reported
 // when asked to.
 FileInfoHandle OpenCatalogOf(ShowJob& job, const std::string& directory, bool reportFailure);
 // A catalog file: opened read-only as the catalog of a directory that holds it as VEMO.CAT.

@@ -23,24 +23,26 @@ void PrintCatalogDirectories(ShowJob& job, FileInfoHandle catalog, uint16_t coun
     }
 }
 
-void PrintCatalogEntry(uint32_t kind, uint32_t index, const CatalogEntry& entry) {
-    std::string locale = kind == VEMO_FILE_LANGUAGE ? ", locale " + LocaleText(entry.locale) : "";
-    Print("    %3" PRIu32 "  %s\n", index, Escaped(entry.path).c_str());
+void PrintCatalogEntry(const CatalogFile& entry) {
+    std::string locale =
+        entry.kind == VEMO_FILE_LANGUAGE ? ", locale " + LocaleText(entry.locale) : "";
+    Print("    %3" PRIu32 "  %s\n", entry.index, Escaped(entry.path).c_str());
     Print("         template %s, scope %s, version %s, directory %u%s\n",
-          entry.programTemplate.c_str(), ScopeText(entry.scope).c_str(),
-          VersionText(entry.major, entry.minor).c_str(), entry.directory, locale.c_str());
+          ProgramIdText(entry.programTemplate).c_str(), ScopeText(entry.scope).c_str(),
+          DataVersionText(entry.dataVersionMajor, entry.dataVersionMinor).c_str(), entry.directory,
+          locale.c_str());
 }
 
 void PrintCatalogFiles(ShowJob& job, FileInfoHandle catalog, uint32_t kind, uint16_t count) {
     Print("  %ss: %u\n", KindTitle(kind), count);
     for (uint32_t index = 1; index <= count; ++index) {
-        CatalogEntry entry;
-        VemoStatus status = ReadCatalogEntry(catalog, kind, index, entry);
+        CatalogFile entry;
+        VemoStatus status = ReadCatalogFile(catalog, kind, index, entry);
         if (status != VEMO_OK) {
             job.Fail(Format("%s %" PRIu32, KindTitle(kind), index), status);
             continue;
         }
-        PrintCatalogEntry(kind, index, entry);
+        PrintCatalogEntry(entry);
     }
 }
 
@@ -60,19 +62,6 @@ void DumpCatalog(ShowJob& job, FileInfoHandle catalog) {
 }
 
 }  // namespace
-
-VemoStatus ReadCatalogEntry(FileInfoHandle catalog, uint32_t kind, uint32_t index,
-                            CatalogEntry& entry) {
-    uint8_t* programTemplate = nullptr;
-    char path[300];
-    uint16_t length = sizeof path;
-    VemoStatus status =
-        VemoCatalogGetFile(catalog, kind, index, &entry.scope, &programTemplate, &entry.directory,
-                           &entry.major, &entry.minor, &entry.locale, path, &length);
-    entry.programTemplate = TakeProgramId(programTemplate);
-    if (status == VEMO_OK) entry.path = path;
-    return status;
-}
 
 FileInfoHandle OpenCatalogOf(ShowJob& job, const std::string& directory, bool reportFailure) {
     FileInfoHandle catalog = nullptr;

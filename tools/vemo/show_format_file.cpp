@@ -28,13 +28,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 // The position of the format file in the catalog's list of format files, 0 when it is not
 // listed; the entry is left in entry.
 VemoStatus FindFormatEntry(FileInfoHandle catalog, const std::string& path, uint32_t& position,
-                           CatalogEntry& entry) {
+                           CatalogFile& entry) {
     uint16_t count = 0;
     position = 0;
     VemoStatus status =
         VemoGetCatalogInfo(catalog, nullptr, nullptr, nullptr, nullptr, nullptr, &count);
     for (uint32_t index = 1; status == VEMO_OK && index <= count; ++index) {
-        status = ReadCatalogEntry(catalog, VEMO_FILE_FORMAT, index, entry);
+        status = ReadCatalogFile(catalog, VEMO_FILE_FORMAT, index, entry);
         if (status == VEMO_OK && SameFile(entry.path, path)) {
             position = index;
             break;
@@ -48,7 +48,7 @@ bool ShowFormatEntry(ShowJob& job, const std::string& directory, bool reportMiss
     FileInfoHandle catalog = OpenCatalogOf(job, directory, reportMissing);
     if (catalog == nullptr) return false;
     uint32_t position = 0;
-    CatalogEntry entry;
+    CatalogFile entry;
     VemoStatus status = FindFormatEntry(catalog, job.Path(), position, entry);
     VemoCloseCatalog(catalog);
     if (status != VEMO_OK) {
@@ -62,7 +62,7 @@ bool ShowFormatEntry(ShowJob& job, const std::string& directory, bool reportMiss
     }
     ShowField("catalog entry:",
               Format("format file %" PRIu32 " of %s", position, directory.c_str()));
-    ShowField("template:", entry.programTemplate);
+    ShowField("template:", ProgramIdText(entry.programTemplate));
     ShowField("scope:", ScopeText(entry.scope));
     return true;
 }

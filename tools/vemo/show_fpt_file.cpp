@@ -90,14 +90,7 @@ bool PrintProfile(ShowJob& job, FileInfoHandle file, uint32_t index, ProfileCoun
     uint32_t infoValue1 = 0, infoValue2 = 0;
     VemoStatus status = VemoGetFPT(file, index, &key, name, &nameLength, &infoByte1, &infoValue1,
                                    &infoByte2, &infoValue2, &nv1, &nv2, &cp1, &cp2, &tail);
-    if (status == VEMO_ERR_EMPTY_RECORD) {
-        PrintEmpty(what);
-        return false;
-    }
-    if (status != VEMO_OK) {
-        job.Fail(what, status);
-        return false;
-    }
+    if (!job.Delivered(what, status)) return false;
     uint8_t obsolete = 0, inherit = 0;
     VemoStatus obsoleteStatus = VemoGetFPTObsolete(file, index, &obsolete);
     VemoStatus inheritStatus = VemoGetFPTInherit(file, index, &inherit);

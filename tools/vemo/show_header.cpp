@@ -46,7 +46,7 @@ void PrintHeaderVersions(ShowJob& job, FileInfoHandle file, uint32_t kind) {
         return;
     }
     ShowField("format version:", Format("%u (revision %u)", formatVersion, formatRevision));
-    ShowField("data version:", VersionText(major, minor));
+    ShowField("data version:", DataVersionText(major, minor));
     ShowField("time stamp:",
               Format("%04u-%02u-%02u %02u:%02u:%02u UTC", year, month, day, hour, minute, second));
     if (kind != VEMO_FILE_CATALOG) {

@@ -101,10 +101,6 @@ std::string Counted(uint32_t count, const char* one, const char* many) {
     return Format("%" PRIu32 " %s", count, count == 1 ? one : many);
 }
 
-std::string VersionText(uint32_t major, uint32_t minor) {
-    return Format("%" PRIu32 ".%02" PRIu32, major, minor);
-}
-
 std::string InfoText(uint8_t byte1, uint32_t value1, uint8_t byte2, uint32_t value2, uint8_t byte3,
                      uint32_t value3) {
     if ((byte1 | value1 | byte2 | value2 | byte3 | value3) == 0) return "";
@@ -175,11 +171,16 @@ void ShowTextField(const char* label, const char* text) {
     if (first) ShowField(label, "(none)");
 }
 
-void PrintEmpty(const std::string& what) {
-    Print("  %s: empty\n", what.c_str());
-}
-
 // ---- Reporting ----
+
+bool ShowJob::Delivered(const std::string& what, VemoStatus status) {
+    if (status == VEMO_ERR_EMPTY_RECORD) {
+        Print("  %s: empty\n", what.c_str());
+    } else if (status != VEMO_OK) {
+        Fail(what, status);
+    }
+    return status == VEMO_OK;
+}
 
 void ShowJob::Fail(const std::string& what, VemoStatus status) {
     Fail(what + ": " + StatusText(status));

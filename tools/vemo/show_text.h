@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog_access.h"  // LocaleText
+#include "catalog_access.h"  // LocaleText, DataVersionText
 #include "output.h"
 
 namespace vemo {
@@ -25,7 +25,6 @@ const char* KindLetters(uint32_t kind);
 std::string TypeName(uint32_t code);
 // "1 member", "2 members".
 std::string Counted(uint32_t count, const char* one, const char* many);
-std::string VersionText(uint32_t major, uint32_t minor);
 // Up to three info bytes and values; empty when all are zero.
 std::string InfoText(uint8_t byte1, uint32_t value1, uint8_t byte2 = 0, uint32_t value2 = 0,
                      uint8_t byte3 = 0, uint32_t value3 = 0);
@@ -47,7 +46,5 @@ void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ShowField(const char* label, const std::string& value);
 // A header text block: one output line per text line, trailing blanks dropped.
 void ShowTextField(const char* label, const char* text);
-// The line of an entry that the file holds as empty.
-void PrintEmpty(const std::string& what);
 
 }  // namespace vemo

@@ -45,15 +45,7 @@ void PrintEntryTree(ShowJob& job, const std::string& what, const std::string& ma
 void DumpNvt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t index) {
     std::string what = Format("NVT %" PRIu32, index);
     TypeTreeHandle tree = nullptr;
-    VemoStatus status = VemoGetNVT(file, index, &tree);
-    if (status == VEMO_ERR_EMPTY_RECORD) {
-        PrintEmpty(what);
-        return;
-    }
-    if (status != VEMO_OK) {
-        job.Fail(what, status);
-        return;
-    }
+    if (!job.Delivered(what, VemoGetNVT(file, index, &tree))) return;
     uint8_t obsolete = 0;
     VemoStatus obsoleteStatus = VemoGetNVTObsolete(file, index, &obsolete);
     PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
@@ -78,11 +70,7 @@ void DumpCpt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t
     uint16_t size = 0;
     VemoStatus status = VemoGetCPTEx(file, index, &tree, &cpFlag, &values[0], &values[1],
                                      &values[2], &values[3], &size);
-    if (status == VEMO_ERR_EMPTY_RECORD) {
-        PrintEmpty(what);
-    } else if (status != VEMO_OK) {
-        job.Fail(what, status);  // a tree or arrays delivered before the failure go below
-    } else {
+    if (job.Delivered(what, status)) {  // a tree or arrays delivered before a failure go below
         uint8_t obsolete = 0;
         VemoStatus obsoleteStatus = VemoGetCPTObsolete(file, index, &obsolete);
         PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
@@ -120,14 +108,7 @@ void DumpEnumSet(ShowJob& job, FileInfoHandle file, uint32_t index) {
     char tag[300], fileName[300];
     uint16_t tagLength = sizeof tag, fileNameLength = sizeof fileName;
     VemoStatus status = VemoSelectEnumSet(file, index, tag, &tagLength, fileName, &fileNameLength);
-    if (status == VEMO_ERR_EMPTY_RECORD) {
-        PrintEmpty(what);
-        return;
-    }
-    if (status != VEMO_OK) {
-        job.Fail(what, status);
-        return;
-    }
+    if (!job.Delivered(what, status)) return;
     Print("  %s: tag %s, file %s\n", what.c_str(), Escaped(tag).c_str(), Escaped(fileName).c_str());
     DumpEnumMembers(job, file, what);
 }

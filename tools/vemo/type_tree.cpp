@@ -1,14 +1,13 @@
-// The walk over a type tree and its nodes' details.
+// Type trees as JSON, made from the nodes of a walk, and that JSON as text.
 #include "type_tree.h"
 
 #include <iterator>
 
+#include "tree_walk.h"
+
 namespace vemo {
 
 namespace {
-
-// A walk stops after this many nodes, whatever the tree claims.
-constexpr int kMaxNodes = 100000;
 
 const char* const kTypeNames[] = {"unknown",        "signed_char", "unsigned_char", "signed_short",
                                   "unsigned_short", "signed_long", "unsigned_long", "enum",
@@ -16,135 +15,93 @@ const char* const kTypeNames[] = {"unknown",        "signed_char", "unsigned_cha
                                   "float",          "signed_quad", "reference",     "unsigned_quad",
                                   "double_float"};
 
-Json Factors(uint16_t a, uint16_t b, uint16_t c) {
-    return Json::array({a, b, c});
+Json Factors(const NodeDetails& details) {
+    return Json::array({details.factors[0], details.factors[1], details.factors[2]});
 }
 
-void AddScalarDetails(TypeTreeHandle tree, uint32_t type, Json& node) {
-    int32_t minimum = 0, maximum = 0;
-    uint16_t a = 1, b = 0, c = 0;
-    uint8_t invalidSet = 0;
-    uint32_t invalid = 0;
-    VemoGetScalarDetails(tree, &minimum, &maximum, &a, &b, &c);
-    VemoGetScalarInvalidValue(tree, &invalidSet, &invalid);
+void AddRange(uint32_t type, const NodeDetails& details, Json& node) {
     // The limits of an unsigned 32-bit value come as its bit pattern.
     if (type == VEMO_TYPE_UNSIGNED_QUAD) {
-        node["minimum"] = static_cast<uint32_t>(minimum);
-        node["maximum"] = static_cast<uint32_t>(maximum);
+        node["minimum"] = static_cast<uint32_t>(details.minimum);
+        node["maximum"] = static_cast<uint32_t>(details.maximum);
     } else {
-        node["minimum"] = minimum;
-        node["maximum"] = maximum;
-    }
-    node["factors"] = Factors(a, b, c);
-    node["invalid"] = invalidSet != 0 ? Json(invalid) : Json(nullptr);
-}
-
-void AddBitfieldDetails(TypeTreeHandle tree, Json& node) {
-    uint8_t width = 0, bitOffset = 0;
-    uint32_t isSigned = 0;
-    int32_t minimum = 0, maximum = 0;
-    uint16_t a = 1, b = 0, c = 0;
-    VemoGetBitfieldDetails(tree, &width, &bitOffset, &isSigned, &minimum, &maximum, &a, &b, &c);
-    node["width"] = width;
-    node["bit_offset"] = bitOffset;
-    node["signed"] = isSigned != 0;
-    node["minimum"] = minimum;
-    node["maximum"] = maximum;
-    node["factors"] = Factors(a, b, c);
-}
-
-void AddEnumDetails(TypeTreeHandle tree, Json& node) {
-    uint8_t enumByte = 0;
-    uint16_t enumWord = 0;
-    int32_t minimum = 0, maximum = 0;
-    VemoGetEnumDetails(tree, &enumByte, &enumWord, &minimum, &maximum);
-    node["enum_byte"] = enumByte;
-    node["enum_word"] = enumWord;
-    node["minimum"] = minimum;
-    node["maximum"] = maximum;
-}
-
-void AddFloatDetails(TypeTreeHandle tree, uint32_t type, Json& node) {
-    if (type == VEMO_TYPE_FLOAT) {
-        float low = 0, high = 0;
-        VemoGetFloatDetails(tree, &low, &high);
-        node["minimum"] = low;
-        node["maximum"] = high;
-    } else {
-        double low = 0, high = 0;
-        VemoGetDoubleFloatDetails(tree, &low, &high);
-        node["minimum"] = low;
-        node["maximum"] = high;
+        node["minimum"] = details.minimum;
+        node["maximum"] = details.maximum;
     }
 }
 
-// The details of the node the walk stands on; returns how many nodes follow below it (its
-// members, or its one element).
-int AddDetails(TypeTreeHandle tree, uint32_t type, Json& node) {
-    uint16_t count = 0;
-    uint8_t scope = 0;
-    switch (type) {
+void AddBitfieldDetails(const NodeDetails& details, Json& node) {
+    node["width"] = details.width;
+    node["bit_offset"] = details.bitOffset;
+    node["signed"] = details.isSigned;
+    AddRange(VEMO_TYPE_BITFIELD, details, node);
+    node["factors"] = Factors(details);
+}
+
+void AddEnumDetails(const NodeDetails& details, Json& node) {
+    node["enum_byte"] = details.enumByte;
+    node["enum_word"] = details.enumWord;
+    AddRange(VEMO_TYPE_ENUM, details, node);
+}
+
+// The details of a node as the fields of its kind.
+void AddDetails(const TreeNode& read, Json& node) {
+    const NodeDetails& details = read.details;
+    switch (read.type) {
         case VEMO_TYPE_ARRAY:
-            VemoGetArrayDetails(tree, 0, &count);
-            node["count"] = count;
-            return 1;
+            node["count"] = details.count;
+            return;
         case VEMO_TYPE_STRUCT:
         case VEMO_TYPE_UNION:
-            VemoGetStructUnionDetails(tree, &count);
-            node["member_count"] = count;
-            return count > 1 ? count : 1;  // a container holds at least one member
+            node["member_count"] = details.count;
+            return;
         case VEMO_TYPE_REFERENCE:
-            VemoGetReferenceDetails(tree, &scope, &count);
-            node["ref_scope"] = scope;
-            node["ref_nvt"] = count;
-            return 0;
+            node["ref_scope"] = details.refScope;
+            node["ref_nvt"] = details.refNvt;
+            return;
         case VEMO_TYPE_FLOAT:
         case VEMO_TYPE_DOUBLE_FLOAT:
-            AddFloatDetails(tree, type, node);
-            return 0;
+            node["minimum"] = details.low;
+            node["maximum"] = details.high;
+            return;
         case VEMO_TYPE_ENUM:
-            AddEnumDetails(tree, node);
-            return 0;
+            AddEnumDetails(details, node);
+            return;
         case VEMO_TYPE_BITFIELD:
-            AddBitfieldDetails(tree, node);
-            return 0;
+            AddBitfieldDetails(details, node);
+            return;
         default:
-            AddScalarDetails(tree, type, node);
-            return 0;
+            AddRange(read.type, details, node);
+            node["factors"] = Factors(details);
+            node["invalid"] = details.invalidSet ? Json(details.invalid) : Json(nullptr);
+            return;
     }
 }
 
-// Reads the next node of the walk and, below it, all of its nodes.
-VemoStatus ReadSubtree(TypeTreeHandle tree, Json& node, int& visits) {
-    if (++visits > kMaxNodes) return VEMO_ERR_INTERNAL;
-    uint32_t type = 0;
-    uint16_t offset = 0, size = 0;
-    char name[1024] = "";
-    uint16_t nameLength = sizeof name;
-    uint8_t byte1 = 0, byte2 = 0, byte3 = 0;
-    uint32_t value1 = 0, value2 = 0, value3 = 0;
-    VemoStatus status = VemoReadTypeTreeNode(tree, &type, &offset, &size, name, &nameLength, &byte1,
-                                             &value1, &byte2, &value2, &byte3, &value3);
-    // A node was delivered: the walk reports that as incomplete, as it is not over yet.
-    if (status != VEMO_ERR_INCOMPLETE && status != VEMO_ERR_TRUNCATED) {
-        return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
-    }
-    node = {{"name", Latin1ToUtf8(name)},
-            {"type", TypeCodeName(type)},
-            {"code", type},
-            {"offset", offset},
-            {"size", size}};
-    node["info"] = Json::array({byte1, value1, byte2, value2, byte3, value3});
-    int children = AddDetails(tree, type, node);
-    if (children == 0) return VEMO_OK;
+// Reads the next node of the walk and, below it, all of its nodes. An array's one element goes
+// into "element", the members of a structure or union into "members".
+VemoStatus ReadSubtree(TreeWalk& walk, Json& node) {
+    if (walk.AtLimit()) return VEMO_ERR_INTERNAL;
+    TreeNode read;
+    VemoStatus status = walk.Next(read);
+    if (status != VEMO_ERR_INCOMPLETE) return status == VEMO_OK ? VEMO_ERR_INTERNAL : status;
+    node = {{"name", Latin1ToUtf8(read.name)},
+            {"type", TypeCodeName(read.type)},
+            {"code", read.type},
+            {"offset", read.offset},
+            {"size", read.size}};
+    node["info"] = Json::array({read.infoBytes[0], read.infoValues[0], read.infoBytes[1],
+                                read.infoValues[1], read.infoBytes[2], read.infoValues[2]});
+    AddDetails(read, node);
+    if (read.children == 0) return VEMO_OK;
     Json below = Json::array();
-    for (int i = 0; i < children; ++i) {
+    for (uint32_t i = 0; i < read.children; ++i) {
         Json child;
-        status = ReadSubtree(tree, child, visits);
+        status = ReadSubtree(walk, child);
         if (status != VEMO_OK) return status;
         below.push_back(child);
     }
-    if (type == VEMO_TYPE_ARRAY) {
+    if (read.type == VEMO_TYPE_ARRAY) {
         node["element"] = below[0];
     } else {
         node["members"] = below;
@@ -183,10 +140,9 @@ std::string TypeCodeName(uint32_t code) {
 }
 
 VemoStatus TreeToJson(TypeTreeHandle tree, Json& root) {
-    VemoStatus status = VemoScanTypeTree(tree, nullptr, nullptr);
-    if (status != VEMO_OK) return status;
-    int visits = 0;
-    return ReadSubtree(tree, root, visits);
+    TreeWalk walk(tree, false);
+    VemoStatus status = walk.Start();
+    return status == VEMO_OK ? ReadSubtree(walk, root) : status;
 }
 
 void PrintTreeText(const Json& node, int indent, const OutputOptions& output) {
