@@ -18,8 +18,5 @@ struct CrcMethod {
 // Every method, portable first; tests run each one the processor can run.
 std::span<const CrcMethod> CrcMethods();
 
-// The table method, eight bytes per step (slicing-by-8).
-uint16_t CrcBySlicing(uint16_t crc, const uint8_t* data, size_t length);
-
 // CRC-16/ARC over the bytes, continued from crc, with the fastest available method.
 uint16_t ContinueCrc(uint16_t crc, std::span<const uint8_t> bytes);

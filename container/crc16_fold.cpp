@@ -16,7 +16,7 @@
 
 #include <array>
 
-#include "container/crc16.h"
+#include "container/crc16_slicing.h"
 
 namespace {
 

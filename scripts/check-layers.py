@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the layering of the library's sources and prints each offence on a line:
-  (a) files that include each other, directly or through others;
+  (a) files that include each other, directly or through others, a header and the .cpp of
+      the same name counted as one;
   (b) folders that include each other, directly or through others;
   (c) calls of an exported function of include/vemo32r.h from outside api/ (only api/ is the
       exported skin; the subsystems call each other's internal functions).
@@ -189,8 +190,22 @@ def knot_text(members, cycle):
     return text
 
 
+def unit_of(path):
+    """A header and the .cpp of the same name are one unit: what either includes, both do."""
+    return os.path.splitext(path)[0]
+
+
+def unit_graph(graph):
+    units = {}
+    for path, targets in graph.items():
+        edges = units.setdefault(unit_of(path), set())
+        edges.update(unit_of(target) for target in targets if unit_of(target) != unit_of(path))
+    return {unit: sorted(targets) for unit, targets in units.items()}
+
+
 def file_cycle_offences(graph):
-    return ["include cycle: " + knot_text(members, cycle) for members, cycle in cycles(graph)]
+    return ["include cycle: " + knot_text(members, cycle)
+            for members, cycle in cycles(unit_graph(graph))]
 
 
 def folder_cycle_offences(graph):
