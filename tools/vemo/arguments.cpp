@@ -44,25 +44,11 @@ CLI::Validator Check(const char* name, std::string description, Test test) {
         name);
 }
 
-struct LanguageRow {
-    uint32_t locale = 0;
-    std::string extension;
-};
-
-bool ReadLanguageRow(const std::string& table, uint32_t key, LanguageRow& row) {
-    char extension[4] = "";
-    if (VemoGetLanguageInfo(table.c_str(), VEMO_LOCALE_DEFAULT, key, nullptr, nullptr, &row.locale,
-                            extension, nullptr, nullptr) != VEMO_OK) {
-        return false;
-    }
-    row.extension = extension;
-    return true;
-}
-
 std::string LanguageName(const std::string& table, const std::string& catalog, uint32_t key) {
     char name[256] = "";
     uint16_t length = sizeof name;
-    if (VemoGetLanguageInfo(table.c_str(), VEMO_LOCALE_DEFAULT, key, catalog.c_str(), nullptr,
+    if (catalog.empty() ||
+        VemoGetLanguageInfo(table.c_str(), VEMO_LOCALE_DEFAULT, key, catalog.c_str(), nullptr,
                             nullptr, nullptr, name, &length) != VEMO_OK) {
         return "";
     }
@@ -186,28 +172,70 @@ std::string LanguageTableOf(const std::string& directory) {
     return "";
 }
 
+std::vector<LanguageRow> ReadLanguageTable(const std::string& tableDirectory,
+                                           const std::string& catalogDirectory) {
+    std::vector<LanguageRow> rows;
+    uint16_t count = 0;
+    if (VemoGetNumLanguages(tableDirectory.c_str(), &count) != VEMO_OK) return rows;
+    for (uint32_t key = 1; key <= count; ++key) {
+        LanguageRow row;
+        char extension[4] = "";
+        if (VemoGetLanguageInfo(tableDirectory.c_str(), VEMO_LOCALE_DEFAULT, key, nullptr,
+                                &row.msLocaleId, &row.locale, extension, nullptr,
+                                nullptr) != VEMO_OK) {
+            continue;
+        }
+        row.extension = extension;
+        row.name = LanguageName(tableDirectory, catalogDirectory, key);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+namespace {
+
+bool Names(const LanguageRow& row, std::string_view text, std::optional<uint32_t> number) {
+    if (number) return *number == row.locale || *number == row.msLocaleId;
+    std::string wanted = LowerCase(text);
+    return LowerCase(row.extension) == wanted || (!row.name.empty() && LowerCase(row.name) == wanted);
+}
+
+std::string KnownLanguages(const std::vector<LanguageRow>& rows) {
+    std::string list;
+    for (const LanguageRow& row : rows) {
+        list += list.empty() ? "" : ", ";
+        list += Format("%s (0x%08X, %u%s%s)", row.extension.c_str(), row.locale, row.msLocaleId,
+                       row.name.empty() ? "" : ", ", Latin1ToUtf8(row.name).c_str());
+    }
+    return list;
+}
+
+}  // namespace
+
 uint32_t ResolveLocale(std::string_view text, const std::string& tableDirectory,
                        const std::string& catalogDirectory) {
-    if (std::optional<uint32_t> number = ParseNumber(text)) return *number;
-    uint16_t count = 0;
-    if (VemoGetNumLanguages(tableDirectory.c_str(), &count) == VEMO_OK) {
-        std::string wanted = LowerCase(text);
-        for (uint32_t key = 1; key <= count; ++key) {
-            LanguageRow row;
-            if (ReadLanguageRow(tableDirectory, key, row) && LowerCase(row.extension) == wanted) {
-                return row.locale;
-            }
-        }
-        for (uint32_t key = 1; key <= count && !catalogDirectory.empty(); ++key) {
-            LanguageRow row;
-            if (ReadLanguageRow(tableDirectory, key, row) &&
-                LowerCase(LanguageName(tableDirectory, catalogDirectory, key)) == wanted) {
-                return row.locale;
-            }
+    std::optional<uint32_t> number = ParseNumber(text);
+    // Names come from the language files through the catalog, so the table is read with them
+    // only when the cheaper forms did not match.
+    std::vector<LanguageRow> rows = ReadLanguageTable(tableDirectory, "");
+    for (const LanguageRow& row : rows) {
+        if (Names(row, text, number)) return row.locale;
+    }
+    if (!rows.empty() && !catalogDirectory.empty()) {
+        rows = ReadLanguageTable(tableDirectory, catalogDirectory);
+        for (const LanguageRow& row : rows) {
+            if (Names(row, text, number)) return row.locale;
         }
     }
-    throw UsageError("unknown language '" + std::string(text) +
-                     "' (give a number, or an extension or name from the language table)");
+    // Locale values are letter codes, so their first byte is never 0; a smaller number can
+    // only be a Windows locale ID, which takes a table to map.
+    if (rows.empty() && number && (*number >> 24) != 0) return *number;
+    std::string message = "unknown language '" + std::string(text) + "': ";
+    if (rows.empty()) {
+        throw UsageError(message + "no language table (tessel32.inf in the directory, or the one "
+                                   "VEMO32R_REGISTRY configures; see vemo languages)");
+    }
+    throw UsageError(message + "the language table knows " + KnownLanguages(rows));
 }
 
 std::string LocaleLetters(uint32_t locale) {

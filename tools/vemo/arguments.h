@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vemo {
 
@@ -43,9 +44,22 @@ CLI::Validator IndexCheck();
 // The directory whose language table names languages for `directory`: the directory itself
 // when it holds one, else "" (the table the system configuration names).
 std::string LanguageTableOf(const std::string& directory);
-// A locale named by a number (decimal or 0x hex), or by a language's three-letter extension
-// ("deu") or its name in the table ("German"). A name that the table does not know is a
-// usage error (UsageError).
+// One language of a table.
+struct LanguageRow {
+    uint32_t locale = 0;
+    uint32_t msLocaleId = 0;
+    std::string extension;
+    std::string name;  // as stored (Latin-1); "" when no language file of the catalog names it
+};
+// The languages of the table of `tableDirectory` ("" for the configured one), their names
+// from the language files of the catalog of `catalogDirectory` (none when it is ""). Empty when
+// there is no table.
+std::vector<LanguageRow> ReadLanguageTable(const std::string& tableDirectory,
+                                           const std::string& catalogDirectory);
+// A locale named by its value or Windows locale ID (decimal or 0x hex), by a language's
+// three-letter extension ("deu") or by its name ("German"), as the language table knows it. A
+// language the table does not know is a usage error (UsageError) that lists the ones it
+// knows; without a table only a locale value is taken, as it is.
 uint32_t ResolveLocale(std::string_view text, const std::string& tableDirectory,
                        const std::string& catalogDirectory);
 // The locale's letters ("enu" for 0x656E7500), as far as they are printable.

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "arguments.h"
 #include "commands.h"
 #include "description.h"
 #include "exit_status.h"
+#include "json_text.h"
 #include "output.h"
 #include "report.h"
 
@@ -60,12 +62,14 @@ int RunBuild(const BuildOptions& options) {
     const std::string text((std::istreambuf_iterator<char>(stream)),
                            std::istreambuf_iterator<char>());
     vemo_writer::Bytes bytes;
-    try {
-        const auto json = nlohmann::ordered_json::parse(text);
-        bytes = BuildDescription(DescriptionFromJson(json));
-    } catch (const nlohmann::json::parse_error& error) {
-        ReportError(input.Name(), std::string("not JSON: ") + error.what());
+    std::string syntaxError;
+    const std::optional<Json> json = ParseJsonText(text, syntaxError);
+    if (!json) {
+        ReportError(input.Name(), "not JSON: " + syntaxError);
         return kExitFailure;
+    }
+    try {
+        bytes = BuildDescription(DescriptionFromJson(*json));
     } catch (const DescriptionError& error) {
         ReportError(input.Name(), error.what());
         return kExitFailure;

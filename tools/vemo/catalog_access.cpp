@@ -1,7 +1,12 @@
 // Opening catalogs and reading their lists.
 #include "catalog_access.h"
 
+#include "path_text.h"
+
+#include <sys/stat.h>
+
 #include <cstring>
+#include <optional>
 
 namespace vemo {
 
@@ -13,6 +18,10 @@ Catalog OpenCatalog(const std::string& directory, bool readOnly, Failures& failu
     }
     FileInfoHandle handle = nullptr;
     VemoStatus status = VemoOpenCatalog(directory.c_str(), readOnly ? 1 : 0, &handle);
+    if (status == VEMO_ERR_NOT_FOUND && readOnly && !HasCatalog(directory)) {
+        failures.Add(directory, "no VEMO.CAT in " + directory);
+        return nullptr;
+    }
     if (status != VEMO_OK) {
         failures.Add(directory, "catalog: " + FailureText(status, directory, PathUse::kDirectory));
         return nullptr;
@@ -20,20 +29,71 @@ Catalog OpenCatalog(const std::string& directory, bool readOnly, Failures& failu
     return Catalog(handle);
 }
 
-Catalog OpenSearchCatalog(const std::string& directory, Failures& failures) {
+namespace {
+
+// The catalog at `location` opened read-only when it is current; null otherwise, quietly.
+Catalog OpenCurrentCatalog(const CatalogLocation& location) {
     FileInfoHandle handle = nullptr;
-    if (UnreadableReason(directory, PathUse::kDirectory).empty() &&
-        VemoOpenCatalog(directory.c_str(), 1, &handle) == VEMO_OK) {
-        return Catalog(handle);
-    }
-    Catalog updated = OpenCatalog(directory, false, failures);
-    if (!updated) return nullptr;
+    if (VemoOpenCatalog(location.directory.c_str(), 1, &handle) != VEMO_OK) return nullptr;
+    Catalog catalog(handle);
+    uint32_t stale = 1;
+    VemoGetCatalogInfo(handle, &stale, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return stale == 0 ? std::move(catalog) : nullptr;
+}
+
+// Brings the catalog at `location` into being or up to date.
+bool UpdateCatalog(const CatalogLocation& location, Failures& failures) {
+    if (!HasCatalog(location.directory)) return CreateTreeCatalog(location, failures);
+    Catalog updated = OpenCatalog(location.directory, false, failures);
+    if (!updated) return false;
     VemoStatus status = CloseCatalog(updated);
-    if (status != VEMO_OK) {
-        failures.Add(directory, "catalog: " + FailureText(status, directory, PathUse::kDirectory));
+    if (status == VEMO_OK) return true;
+    failures.Add(location.directory,
+                 "catalog: " + FailureText(status, location.directory, PathUse::kDirectory));
+    return false;
+}
+
+}  // namespace
+
+Catalog OpenSearchCatalog(const std::string& argument, CatalogLocation& location,
+                          Failures& failures) {
+    std::string reason = UnreadableReason(argument, PathUse::kDirectory);
+    if (!reason.empty()) {
+        failures.Add(argument, reason);
         return nullptr;
     }
-    return OpenCatalog(directory, true, failures);
+    const std::string folder = AbsolutePath(argument);
+    Catalog catalog;
+    if (std::optional<CatalogLocation> existing = ExistingCatalog(folder)) {
+        location = *existing;
+        catalog = OpenCurrentCatalog(location);
+    }
+    if (!catalog) {
+        if (!WritableLocation(folder, location, failures) || !UpdateCatalog(location, failures)) {
+            return nullptr;
+        }
+        catalog = OpenCatalog(location.directory, true, failures);
+    }
+    if (catalog) WarnIfMadeElsewhere(catalog.get(), location);
+    return catalog;
+}
+
+std::string MadeElsewhereText(FileInfoHandle catalog, const CatalogLocation& location) {
+    std::string first;
+    if (ReadText(first, [&](char* buffer, uint16_t* length) {
+            return VemoCatalogGetDir(catalog, 1, buffer, length);
+        }) != VEMO_OK) {
+        return "";
+    }
+    if (first == DirectoryForm(location.directory)) return "";
+    return "made for " + first + ", not for the folder it lies in (copied or moved?): its " +
+           "directories are those of " + first + "; run 'vemo catalog " + location.folder +
+           " --relocate'";
+}
+
+void WarnIfMadeElsewhere(FileInfoHandle catalog, const CatalogLocation& location) {
+    std::string text = MadeElsewhereText(catalog, location);
+    if (!text.empty()) ReportError(CatalogFilePath(location.directory), text);
 }
 
 VemoStatus ReadCatalogFile(FileInfoHandle catalog, uint32_t kind, uint32_t index,
@@ -89,6 +149,17 @@ VemoStatus ReadCatalogContents(FileInfoHandle catalog, const std::string& subjec
     return VEMO_OK;
 }
 
+std::vector<std::string> MissingDirectories(const CatalogContents& contents) {
+    std::vector<std::string> missing;
+    for (const std::string& directory : contents.directories) {
+        struct stat info {};
+        if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            missing.push_back(directory);
+        }
+    }
+    return missing;
+}
+
 std::vector<CatalogFile> FilesForDevice(const CatalogContents& contents, const ProgramId& id) {
     std::vector<CatalogFile> files;
     for (const CatalogFile& file : contents.files) {
@@ -114,22 +185,23 @@ std::string LocaleText(uint32_t locale) {
 Json CatalogFileJson(const CatalogFile& file) {
     Json entry = {{"kind", KindName(file.kind)},
                   {"index", file.index},
-                  {"path", Latin1ToUtf8(file.path)},
+                  {"path", ""},
                   {"directory", file.directory},
                   {"scope", file.scope},
                   {"program_id_template", ProgramIdText(file.programTemplate)},
                   {"data_version", DataVersionJson(file.dataVersionMajor, file.dataVersionMinor)}};
+    SetPathJson(entry, "path", file.path);
     if (file.kind == VEMO_FILE_LANGUAGE) entry["locale"] = file.locale;
     return entry;
 }
 
-std::string CatalogFileLine(const CatalogFile& file, const OutputOptions& output) {
+std::string CatalogFileLine(const CatalogFile& file) {
     std::string locale =
         file.kind == VEMO_FILE_LANGUAGE ? "  locale " + LocaleText(file.locale) : "";
     return Format("%-8s scope %u  version %-6s template %s%s  %s", KindName(file.kind), file.scope,
                   DataVersionText(file.dataVersionMajor, file.dataVersionMinor).c_str(),
                   ProgramIdText(file.programTemplate).c_str(), locale.c_str(),
-                  ShownText(file.path, output).c_str());
+                  file.path.c_str());
 }
 
 }  // namespace vemo

@@ -1,8 +1,13 @@
 // vemo check: whether resource files are sound: header and data CRCs, every entry readable,
-// names found again through the name indexes, and for a directory its catalog (current, every
-// listed file present). One line per problem; exit status 0 only when there is none.
+// names found again through the name indexes, format file headers and language tables through
+// the library's readers, and for a directory everything in it and below, and its catalog
+// (current, made for this folder, every listed directory and file present, every listed file
+// sound). One line per problem; exit status 0 only when there is none. Each file is read entry
+// by entry, once, so the time is linear in its entries.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +16,10 @@
 #include "commands.h"
 #include "entries.h"
 #include "exit_status.h"
+#include "path_text.h"
+#include "resource_kind.h"
+#include "text_file_check.h"
+#include "type_tree.h"
 
 namespace vemo {
 
@@ -23,22 +32,24 @@ struct CheckOptions {
     OutputOptions output;
 };
 
-constexpr uint32_t kResourceKinds[] = {VEMO_FILE_TYPE, VEMO_FILE_FPT, VEMO_FILE_LANGUAGE};
+constexpr const char* kLanguageTable = "tessel32.inf";
 
-bool IsWrongKind(VemoStatus status) {
-    return status == VEMO_ERR_FILE_TYPE || status == VEMO_ERR_NOT_TYPE_FILE ||
-           status == VEMO_ERR_NOT_FPT_FILE || status == VEMO_ERR_NOT_LANGUAGE_FILE;
-}
-
-// The problems found, each reported at once as "vemo: FILE: problem" and kept for JSON.
+// The problems found, each reported at once as "vemo: FILE: problem" and kept for JSON, and
+// the files checked.
 class Problems {
   public:
     void Add(const std::string& file, const std::string& problem) {
         failures_.Add(file, problem);
-        list_.push_back({{"file", Latin1ToUtf8(file)}, {"problem", problem}});
+        Json entry = Json::object();
+        SetPathJson(entry, "file", file);
+        entry["problem"] = problem;
+        list_.push_back(entry);
     }
-    void AddChecked(const std::string& file, uint32_t kind) {
-        checked_.push_back({{"file", Latin1ToUtf8(file)}, {"kind", KindName(kind)}});
+    void AddChecked(const std::string& file, const char* kind) {
+        Json entry = Json::object();
+        SetPathJson(entry, "file", file);
+        entry["kind"] = kind;
+        checked_.push_back(entry);
     }
     const Json& List() const { return list_; }
     const Json& Checked() const { return checked_; }
@@ -50,41 +61,48 @@ class Problems {
     Json checked_ = Json::array();
 };
 
-// Finds every entry with a name again by its name; a lookup that lands on another entry of a
-// different name means the name index is out of order or points elsewhere.
-void CheckNameIndex(FileInfoHandle file, const Json& entries, const char* label, bool allIndexed,
+// What one run of check shares: its problems, the format scanner, the files already checked
+// (a catalog's files are checked once even when the walk meets them too), and the language
+// extensions that mark a file as meant to be a resource file.
+struct CheckRun {
+    Problems problems;
+    FormatScanner formats;
+    std::set<std::string> checked;
+    std::vector<LanguageRow> languages;
+};
+
+// The name of the entry a lookup by name found, when it is not the entry looked up.
+std::string FoundName(FileInfoHandle file, bool nvt, uint16_t found) {
+    TypeTreeHandle handle = nullptr;
+    VemoStatus status = nvt ? VemoGetNVT(file, found, &handle)
+                            : VemoGetCPT(file, found, &handle, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Tree tree(handle);
+    Json root;
+    if (status == VEMO_OK) status = TreeToJson(tree.get(), root);
+    return status == VEMO_OK ? root.value("name", "") : "";
+}
+
+// Finds the entry again by its name; a lookup that lands on another entry of a different name
+// means the name index is out of order or points elsewhere.
+void CheckNameIndex(FileInfoHandle file, bool nvt, const Json& entry, bool allIndexed,
                     const std::string& path, Problems& problems) {
-    for (const Json& entry : entries) {
-        std::string name = Utf8ToLatin1(entry["type"]["name"].get<std::string>());
-        if (name.empty()) continue;
-        uint16_t found = 0;
-        VemoStatus status = VEMO_OK;
-        if (label[0] == 'N') {
-            TypeTreeHandle tree = nullptr;
-            status = VemoGetNVTByName(file, name.c_str(), &found, &tree);
-            Tree owned(tree);
-        } else {
-            TypeTreeHandle tree = nullptr;
-            status = VemoGetCPTByNameEx(file, name.c_str(), &found, &tree, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
-            Tree owned(tree);
-        }
-        unsigned index = entry["index"].get<unsigned>();
-        if (status == VEMO_ERR_NOT_FOUND && !allIndexed) continue;  // left out of the index
-        if (status != VEMO_OK) {
-            problems.Add(
-                path, Format("%s %u: not found by its name: ", label, index) + StatusText(status));
-        } else if (found != index) {
-            bool sameName = false;
-            for (const Json& other : entries) {
-                sameName = sameName || (other["index"] == found &&
-                                        other["type"]["name"] == entry["type"]["name"]);
-            }
-            if (!sameName) {
-                problems.Add(path,
-                             Format("%s %u: its name leads to entry %u", label, index, found));
-            }
-        }
+    const std::string utf8 = EntryName(entry);
+    const std::string name = Utf8ToLatin1(utf8);
+    if (name.empty()) return;
+    uint16_t found = 0;
+    TypeTreeHandle tree = nullptr;
+    VemoStatus status = nvt ? VemoGetNVTByName(file, name.c_str(), &found, &tree)
+                            : VemoGetCPTByNameEx(file, name.c_str(), &found, &tree, nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    Tree owned(tree);
+    const char* label = nvt ? "NVT" : "CPT";
+    const unsigned index = entry["index"].get<unsigned>();
+    if (status == VEMO_ERR_NOT_FOUND && !allIndexed) return;  // left out of the index
+    if (status != VEMO_OK) {
+        problems.Add(path,
+                     Format("%s %u: not found by its name: ", label, index) + StatusText(status));
+    } else if (found != index && FoundName(file, nvt, found) != utf8) {
+        problems.Add(path, Format("%s %u: its name leads to entry %u", label, index, found));
     }
 }
 
@@ -92,124 +110,198 @@ void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path, P
     ProblemSink sink = [&](const std::string& what, VemoStatus status) {
         problems.Add(path, what + ": " + StatusText(status));
     };
-    Json out = Json::object();
+    std::string list;
+    EntryVisitor visitor{[&](const char* name) { list = name; }, [](Json&) {}};
     if (kind == VEMO_FILE_TYPE) {
-        ReadTypeEntries(file, nullptr, nullptr, out, sink);
         uint8_t formatVersion = 0;
         VemoGetFileVersion(file, &formatVersion, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         // From format version 4 a name index may leave entries out.
-        bool allIndexed = formatVersion < 4;
-        CheckNameIndex(file, out.value("nvts", Json::array()), "NVT", allIndexed, path, problems);
-        CheckNameIndex(file, out.value("cpts", Json::array()), "CPT", allIndexed, path, problems);
+        const bool allIndexed = formatVersion < 4;
+        visitor.entry = [&](Json& entry) {
+            if (list != "enum_sets") {
+                CheckNameIndex(file, list == "nvts", entry, allIndexed, path, problems);
+            }
+        };
+        VisitTypeEntries(file, nullptr, nullptr, visitor, sink);
     } else if (kind == VEMO_FILE_FPT) {
-        ReadProfileEntries(file, out, sink);
+        VisitProfileEntries(file, visitor, sink);
     } else {
-        ReadStringEntries(file, out, sink);
+        uint32_t locale = 0;
+        VisitStringEntries(file, locale, visitor, sink);
     }
 }
 
-// Opens the file as each resource kind in turn. Returns false when it is of none of them.
-bool CheckResourceFile(const std::string& path, const std::string& name, Problems& problems) {
-    for (uint32_t kind : kResourceKinds) {
-        VemoStatus status = VEMO_OK;
-        File file = OpenResourceFile(path, kind, false, status);
-        if (IsWrongKind(status)) continue;
-        problems.AddChecked(name, kind);
-        if (!file) {
-            problems.Add(name, FailureText(status, path));
-            return true;
+void CheckBinaryFile(const std::string& path, const std::string& name, uint32_t kind,
+                     Problems& problems) {
+    std::string cutShort = CutShortText(path);
+    if (!cutShort.empty()) {
+        problems.Add(name, cutShort);
+        return;
+    }
+    VemoStatus status = VEMO_OK;
+    File file = OpenResourceFile(path, kind, false, status);
+    if (!file) {
+        problems.Add(name, FailureText(status, path));
+        return;
+    }
+    status = VemoCheckHeaderCRC(file.get());
+    if (status != VEMO_OK) problems.Add(name, "header CRC: " + StatusText(status));
+    status = VemoCheckDataCRC(file.get());
+    if (status != VEMO_OK) problems.Add(name, "data CRC: " + StatusText(status));
+    CheckEntries(file.get(), kind, name, problems);
+}
+
+// Checks a file of any kind. A file of no kind is a problem when `named` says it was meant to
+// be one (named on the command line, listed by a catalog, or named like one); else it is
+// passed over.
+void CheckFile(const std::string& path, const std::string& name, bool named, CheckRun& run) {
+    std::string reason = UnreadableReason(path, PathUse::kFile);
+    if (!reason.empty()) {
+        run.problems.Add(name, reason);
+        return;
+    }
+    if (fs::path(path).filename() == kLanguageTable) {
+        run.problems.AddChecked(name, "language_table");
+        std::string problem = LanguageTableProblem(path);
+        if (!problem.empty()) run.problems.Add(name, problem);
+        return;
+    }
+    const uint32_t kind = ResourceKindOf(path);
+    if (kind == 0) {
+        if (named || HasResourceName(path, run.languages)) {
+            run.problems.Add(name, "not a resource file: it has no resource file's magic, and is "
+                                   "not named like a format file (*.FMT)");
         }
-        status = VemoCheckHeaderCRC(file.get());
-        if (status != VEMO_OK) problems.Add(name, "header CRC: " + StatusText(status));
-        status = VemoCheckDataCRC(file.get());
-        if (status != VEMO_OK) problems.Add(name, "data CRC: " + StatusText(status));
-        CheckEntries(file.get(), kind, name, problems);
-        return true;
+        return;
     }
-    return false;
+    run.problems.AddChecked(name, KindName(kind));
+    if (kind == VEMO_FILE_FORMAT) {
+        std::string problem = run.formats.Problem(path);
+        if (!problem.empty()) run.problems.Add(name, problem);
+    } else {
+        CheckBinaryFile(path, name, kind, run.problems);
+    }
 }
 
-void CheckCatalog(const std::string& directory, Problems& problems) {
-    std::string path = (fs::path(directory) / "VEMO.CAT").string();
-    problems.AddChecked(path, VEMO_FILE_CATALOG);
+void CheckOnce(const std::string& path, bool named, CheckRun& run) {
+    if (run.checked.insert(AbsolutePath(path)).second) CheckFile(path, path, named, run);
+}
+
+void CheckCatalogLists(const CatalogLocation& location, const CatalogContents& contents,
+                       CheckRun& run) {
+    const std::string path = CatalogFilePath(location.directory);
+    if (contents.stale) run.problems.Add(path, "stale: directories changed since the last refresh");
+    for (const std::string& directory : MissingDirectories(contents)) {
+        run.problems.Add(path, "lists " + directory + ", which is missing");
+    }
+    for (const CatalogFile& file : contents.files) {
+        std::string reason = UnreadableReason(file.path, PathUse::kFile);
+        if (!reason.empty()) run.problems.Add(path, "lists " + file.path + ": " + reason);
+    }
+}
+
+// Checks the catalog in `directory`; the files it lists go to `listed`.
+void CheckCatalog(const std::string& directory, std::vector<std::string>& listed, CheckRun& run) {
+    const std::string folder = AbsolutePath(directory);
+    const CatalogLocation location{folder, folder};
+    const std::string path = CatalogFilePath(directory);
+    run.problems.AddChecked(path, "catalog");
     Failures failures;
     Catalog catalog = OpenCatalog(directory, true, failures);
     if (!catalog) {
-        problems.Add(path, "cannot be opened (see above)");
+        run.problems.Add(path, "cannot be opened (see above)");
         return;
     }
     VemoStatus status = VemoCheckHeaderCRC(catalog.get());
-    if (status != VEMO_OK) problems.Add(path, "header CRC: " + StatusText(status));
+    if (status != VEMO_OK) run.problems.Add(path, "header CRC: " + StatusText(status));
     status = VemoCheckDataCRC(catalog.get());
-    if (status != VEMO_OK) problems.Add(path, "data CRC: " + StatusText(status));
+    if (status != VEMO_OK) run.problems.Add(path, "data CRC: " + StatusText(status));
+    std::string elsewhere = MadeElsewhereText(catalog.get(), location);
+    if (!elsewhere.empty()) run.problems.Add(path, elsewhere);
     CatalogContents contents;
-    if (ReadCatalogContents(catalog.get(), path, contents, failures) != VEMO_OK) return;
-    if (contents.stale) problems.Add(path, "stale: directories changed since the last refresh");
-    for (const CatalogFile& file : contents.files) {
-        std::string reason = UnreadableReason(file.path, PathUse::kFile);
-        if (!reason.empty()) problems.Add(path, "lists " + file.path + ": " + reason);
-    }
-}
-
-void CheckDirectory(const std::string& directory, Problems& problems) {
-    std::error_code error;
-    std::vector<std::string> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        if (entry.is_regular_file(error)) files.push_back(entry.path().string());
-    }
-    if (error) {
-        problems.Add(directory, error.message());
+    if (ReadCatalogContents(catalog.get(), path, contents, failures) != VEMO_OK) {
+        run.problems.Add(path, "its lists cannot be read (see above)");
         return;
     }
-    std::sort(files.begin(), files.end());
-    bool hasCatalog = false;
-    for (const std::string& file : files) {
-        std::string name = fs::path(file).filename().string();
-        if (name == "VEMO.CAT") {
-            hasCatalog = true;
-            continue;
-        }
-        std::string reason = UnreadableReason(file, PathUse::kFile);
-        if (!reason.empty()) {
-            problems.Add(file, reason);
-            continue;
-        }
-        CheckResourceFile(file, file, problems);  // other files of the directory are not resources
-    }
-    if (hasCatalog) CheckCatalog(directory, problems);
+    CheckCatalogLists(location, contents, run);
+    for (const CatalogFile& file : contents.files) listed.push_back(file.path);
 }
 
-void CheckPath(const std::string& argument, Problems& problems) {
+// The directory and every folder below it, hidden ones left out, in name order.
+std::vector<std::string> FoldersOf(const std::string& directory, Problems& problems) {
+    std::vector<std::string> folders = {directory};
+    std::error_code error;
+    fs::recursive_directory_iterator walk(directory, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        if (walk->is_symlink(error) || !walk->is_directory(error)) continue;
+        if (walk->path().filename().string().starts_with(".")) {
+            walk.disable_recursion_pending();
+        } else {
+            folders.push_back(walk->path().string());
+        }
+    }
+    if (error) problems.Add(directory, "cannot walk the folder: " + error.message());
+    std::sort(folders.begin() + 1, folders.end());
+    return folders;
+}
+
+std::vector<std::string> FilesOf(const std::string& folder, Problems& problems) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) files.push_back(entry.path().string());
+    }
+    if (error) problems.Add(folder, error.message());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void CheckDirectory(const std::string& directory, CheckRun& run) {
+    run.languages = ReadLanguageTable(LanguageTableOf(directory), "");
+    std::vector<std::string> listed;
+    for (const std::string& folder : FoldersOf(directory, run.problems)) {
+        for (const std::string& file : FilesOf(folder, run.problems)) {
+            if (fs::path(file).filename() == "VEMO.CAT") {
+                CheckCatalog(folder, listed, run);
+            } else {
+                CheckOnce(file, false, run);
+            }
+        }
+    }
+    // Listed files outside the tree; those that are missing were reported with the catalog.
+    for (const std::string& file : listed) {
+        if (UnreadableReason(file, PathUse::kFile).empty()) CheckOnce(file, true, run);
+    }
+}
+
+void CheckPath(const std::string& argument, CheckRun& run) {
     std::error_code error;
     if (argument != "-" && fs::is_directory(argument, error)) {
         std::string reason = UnreadableReason(argument, PathUse::kDirectory);
         if (!reason.empty()) {
-            problems.Add(argument, reason);
+            run.problems.Add(argument, reason);
         } else {
-            CheckDirectory(argument, problems);
+            CheckDirectory(argument, run);
         }
         return;
     }
     InputFile input(argument);
     if (!input.Error().empty()) {
-        problems.Add(input.Name(), input.Error());
+        run.problems.Add(input.Name(), input.Error());
         return;
     }
-    std::string reason = UnreadableReason(input.Path(), PathUse::kFile);
-    if (!reason.empty()) {
-        problems.Add(input.Name(), reason);
-        return;
-    }
-    if (!CheckResourceFile(input.Path(), input.Name(), problems)) {
-        problems.Add(input.Name(),
-                     "not a type, FPT or language file: " + StatusText(VEMO_ERR_FILE_TYPE));
+    if (argument == "-") {
+        CheckFile(input.Path(), input.Name(), true, run);
+    } else if (run.checked.insert(AbsolutePath(argument)).second) {
+        CheckFile(input.Path(), input.Name(), true, run);
     }
 }
 
 int RunCheck(const CheckOptions& options) {
-    Problems problems;
-    for (const std::string& path : options.paths) CheckPath(path, problems);
+    CheckRun run;
+    for (const std::string& path : options.paths) CheckPath(path, run);
+    const Problems& problems = run.problems;
     if (options.output.json) {
         Json document = JsonDocument();
         document["checked"] = problems.Checked();
@@ -229,8 +321,9 @@ void AddCheckCommand(CLI::App& app, Action& action) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command = AddCommand(
         app, action, "check",
-        "Check resource files (or every one in a directory, and its catalog): CRCs, indexes, "
-        "every entry; exit status 0 only when all are sound",
+        "Check resource files, or everything in a directory and below and its catalog: CRCs, "
+        "indexes, every entry, format file headers, language tables; exit status 0 only when "
+        "all are sound",
         [options] { return RunCheck(*options); });
     command
         ->add_option("FILE", options->paths,

@@ -1,5 +1,5 @@
-// vemo depcode: the dependency code of a device, which changes whenever a file that applies to
-// it changes.
+// vemo depcode: the dependency code of a device, which changes whenever a language, type or FPT
+// file that applies to it changes (format files are not covered).
 #include <memory>
 
 #include "catalog_access.h"
@@ -17,7 +17,8 @@ struct DepcodeOptions {
 
 int RunDepcode(const DepcodeOptions& options) {
     Failures failures;
-    Catalog catalog = OpenSearchCatalog(options.device.directory, failures);
+    CatalogLocation location;
+    Catalog catalog = OpenSearchCatalog(options.device.directory, location, failures);
     if (!catalog) return failures.ExitStatus();
     ProgramId id = options.device.ProgramIdValue();
     uint32_t code = 0;
@@ -44,7 +45,9 @@ void AddDepcodeCommand(CLI::App& app, Action& action) {
     auto options = std::make_shared<DepcodeOptions>();
     CLI::App* command = AddCommand(
         app, action, "depcode",
-        "Print the dependency code of a device: it changes when a file that applies changes",
+        "Print the dependency code of a device: it changes when a language, type or FPT file "
+        "that applies to it is added, removed or changed (path, data version, size or time "
+        "stamps); format files are not covered",
         [options] { return RunDepcode(*options); });
     AddDeviceArguments(*command, options->device);
     AddOutputOptions(*command, options->output);

@@ -1,15 +1,19 @@
 // vemo device: everything about one device in one command: every file that applies to it, the
 // types of its type files with references resolved, its profiles with their members, and its
-// strings in the chosen language through the string service.
+// strings in the chosen language through the string service. Entries are printed as they are
+// read, so that a large file is never held whole.
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalog_access.h"
 #include "commands.h"
 #include "entries.h"
 #include "exit_status.h"
+#include "json_stream.h"
+#include "path_text.h"
 #include "profiles.h"
 #include "type_tree.h"
 
@@ -23,14 +27,104 @@ struct DeviceOptions {
     OutputOptions output;
 };
 
-// What is known about the device, gathered before anything is printed.
-struct DeviceReport {
-    ProgramId id{};
-    uint32_t locale = VEMO_LOCALE_DEFAULT;
-    std::vector<CatalogFile> files;
-    Json typeFiles = Json::array();
-    Json fptFiles = Json::array();
-    Json strings = Json::array();
+// The report as it is written: text lines, or one JSON document written piece by piece.
+class DeviceOutput {
+  public:
+    explicit DeviceOutput(const OutputOptions& output) : output_(output) {
+        if (output.json) json_.emplace();
+    }
+
+    void Header(const ProgramId& id, uint32_t locale, const std::vector<CatalogFile>& files) {
+        if (json_) {
+            json_->Field("program_id", ProgramIdText(id));
+            json_->Field("locale", locale);
+            json_->BeginArray("files");
+            for (const CatalogFile& file : files) json_->Element(CatalogFileJson(file));
+            json_->End();
+            return;
+        }
+        OutLine("device " + ProgramIdText(id));
+        OutLine("files:");
+        for (const CatalogFile& file : files) OutLine("  " + CatalogFileLine(file));
+    }
+
+    // "type_files" or "fpt_files", then each file with its lists.
+    void BeginSection(const char* section) {
+        if (json_) json_->BeginArray(section);
+    }
+    void EndSection() {
+        if (json_) json_->End();
+    }
+    void BeginFile(const CatalogFile& file) {
+        if (!json_) {
+            OutLine((file.kind == VEMO_FILE_TYPE ? "types in " : "profiles in ") + file.path + ":");
+            return;
+        }
+        json_->BeginObject();
+        Json fields = Json::object();
+        SetPathJson(fields, "path", file.path);
+        for (const auto& [key, value] : fields.items()) json_->Field(key, value);
+        json_->Field("scope", file.scope);
+    }
+    void EndFile() {
+        if (!json_) return;
+        if (listOpen_) json_->End();
+        listOpen_ = false;
+        json_->End();
+    }
+
+    EntryVisitor Visitor() {
+        return {[this](const char* list) { BeginList(list); },
+                [this](Json& entry) { Entry(entry); }};
+    }
+
+    void Strings(uint32_t locale, const Json& strings) {
+        if (json_) {
+            json_->Field("strings", strings);
+            json_.reset();
+            return;
+        }
+        OutLine("strings in " + LocaleText(locale) + ":");
+        for (const Json& entry : strings) {
+            OutLine(Format("  scope %u  %4u  ", entry["scope"].get<unsigned>(),
+                           entry["index"].get<unsigned>()) +
+                    ShownJsonText(entry["text"].get<std::string>(), output_));
+        }
+    }
+
+  private:
+    void BeginList(const char* list) {
+        list_ = list;
+        if (!json_) return;
+        if (listOpen_) json_->End();
+        json_->BeginArray(list);
+        listOpen_ = true;
+    }
+
+    void Entry(const Json& entry) {
+        if (json_) {
+            json_->Element(entry);
+        } else if (list_ == "profiles") {
+            PrintProfileText(entry, 2, output_);
+        } else if (list_ == "enum_sets") {
+            OutLine(Format("  enumeration set %u %s:", entry["index"].get<unsigned>(),
+                           ShownJsonText(entry["tag"].get<std::string>(), output_).c_str()));
+            for (const Json& member : entry["members"]) {
+                OutLine(Format("    %u %s", member["value"].get<unsigned>(),
+                               ShownJsonText(member["name"].get<std::string>(), output_).c_str()));
+            }
+        } else {
+            OutLine(Format("  %s %u%s:", list_ == "nvts" ? "NVT" : "CPT",
+                           entry["index"].get<unsigned>(),
+                           entry["obsolete"].get<bool>() ? " (obsolete)" : ""));
+            PrintTreeText(entry["type"], 4, output_);
+        }
+    }
+
+    const OutputOptions& output_;
+    std::optional<JsonStream> json_;
+    std::string list_;
+    bool listOpen_ = false;
 };
 
 ProblemSink ProblemsOf(const std::string& path, Failures& failures) {
@@ -39,31 +133,36 @@ ProblemSink ProblemsOf(const std::string& path, Failures& failures) {
     };
 }
 
-void ReadFileEntries(FileInfoHandle catalog, DeviceReport& report, Failures& failures) {
-    for (const CatalogFile& entry : report.files) {
-        if (entry.kind != VEMO_FILE_TYPE && entry.kind != VEMO_FILE_FPT) continue;
+// The type or FPT files among `files`, each with its entries.
+void WriteFileEntries(FileInfoHandle catalog, const ProgramId& id, uint32_t kind,
+                      const std::vector<CatalogFile>& files, DeviceOutput& out,
+                      Failures& failures) {
+    out.BeginSection(kind == VEMO_FILE_TYPE ? "type_files" : "fpt_files");
+    for (const CatalogFile& entry : files) {
+        if (entry.kind != kind) continue;
         VemoStatus status = VEMO_OK;
         File file = OpenResourceFile(entry.path, entry.kind, true, status);
         if (!file) {
             failures.Add(entry.path, FailureText(status, entry.path));
             continue;
         }
-        Json out = {{"path", Latin1ToUtf8(entry.path)}, {"scope", entry.scope}};
-        if (entry.kind == VEMO_FILE_TYPE) {
-            ReadTypeEntries(file.get(), catalog, report.id.data(), out,
-                            ProblemsOf(entry.path, failures));
-            report.typeFiles.push_back(out);
+        out.BeginFile(entry);
+        if (kind == VEMO_FILE_TYPE) {
+            VisitTypeEntries(file.get(), catalog, id.data(), out.Visitor(),
+                             ProblemsOf(entry.path, failures));
         } else {
-            ReadProfileEntries(file.get(), out, ProblemsOf(entry.path, failures));
-            report.fptFiles.push_back(out);
+            VisitProfileEntries(file.get(), out.Visitor(), ProblemsOf(entry.path, failures));
         }
+        out.EndFile();
     }
+    out.EndSection();
 }
 
 // The highest string index of the language files that apply, by scope.
-std::map<uint32_t, uint32_t> StringCounts(const DeviceReport& report, Failures& failures) {
+std::map<uint32_t, uint32_t> StringCounts(const std::vector<CatalogFile>& files,
+                                          Failures& failures) {
     std::map<uint32_t, uint32_t> counts;
-    for (const CatalogFile& entry : report.files) {
+    for (const CatalogFile& entry : files) {
         if (entry.kind != VEMO_FILE_LANGUAGE) continue;
         VemoStatus status = VEMO_OK;
         File file = OpenResourceFile(entry.path, entry.kind, true, status);
@@ -78,14 +177,17 @@ std::map<uint32_t, uint32_t> StringCounts(const DeviceReport& report, Failures& 
     return counts;
 }
 
-void ReadStrings(const std::string& directory, DeviceReport& report, Failures& failures) {
-    std::map<uint32_t, uint32_t> counts = StringCounts(report, failures);
-    if (counts.empty()) return;
+// The strings of the device in `locale`, through the string service of the catalog directory.
+Json ReadStrings(const std::string& directory, const ProgramId& id, uint32_t locale,
+                 const std::vector<CatalogFile>& files, Failures& failures) {
+    Json strings = Json::array();
+    std::map<uint32_t, uint32_t> counts = StringCounts(files, failures);
+    if (counts.empty()) return strings;
     StringServiceHandle handle = nullptr;
-    VemoStatus status = VemoStartStringService(report.locale, directory.c_str(), &handle);
+    VemoStatus status = VemoStartStringService(locale, directory.c_str(), &handle);
     if (status != VEMO_OK) {
         failures.Add(directory, "string service: " + StatusText(status));
-        return;
+        return strings;
     }
     StringService service(handle);
     for (const auto& [setScope, count] : counts) {
@@ -93,11 +195,10 @@ void ReadStrings(const std::string& directory, DeviceReport& report, Failures& f
         for (uint32_t index = 1; index <= count; ++index) {
             std::string text;
             status = ReadText(text, [&](char* buffer, uint16_t* length) {
-                return VemoStringServiceRequest(handle, report.id.data(), scope, index, buffer,
-                                                length);
+                return VemoStringServiceRequest(handle, id.data(), scope, index, buffer, length);
             });
             if (status == VEMO_OK) {
-                report.strings.push_back(
+                strings.push_back(
                     {{"scope", scope}, {"index", index}, {"text", Latin1ToUtf8(text)}});
             } else if (status != VEMO_ERR_NOT_FOUND) {  // not found: an empty entry
                 failures.Add(directory,
@@ -105,86 +206,34 @@ void ReadStrings(const std::string& directory, DeviceReport& report, Failures& f
             }
         }
     }
-}
-
-void PrintTypeFileText(const Json& typeFile, const OutputOptions& output) {
-    OutLine("types in " + ShownJsonText(typeFile["path"].get<std::string>(), output) + ":");
-    for (const char* list : {"nvts", "cpts"}) {
-        for (const Json& entry : typeFile.value(list, Json::array())) {
-            OutLine(Format("  %s %u%s:", list[0] == 'n' ? "NVT" : "CPT",
-                           entry["index"].get<unsigned>(),
-                           entry["obsolete"].get<bool>() ? " (obsolete)" : ""));
-            PrintTreeText(entry["type"], 4, output);
-        }
-    }
-    for (const Json& set : typeFile.value("enum_sets", Json::array())) {
-        OutLine(Format("  enumeration set %u %s:", set["index"].get<unsigned>(),
-                       ShownJsonText(set["tag"].get<std::string>(), output).c_str()));
-        for (const Json& member : set["members"]) {
-            OutLine(Format("    %u %s", member["value"].get<unsigned>(),
-                           ShownJsonText(member["name"].get<std::string>(), output).c_str()));
-        }
-    }
-}
-
-void PrintText(const DeviceReport& report, const OutputOptions& output) {
-    OutLine("device " + ProgramIdText(report.id));
-    OutLine("files:");
-    for (const CatalogFile& file : report.files) OutLine("  " + CatalogFileLine(file, output));
-    for (const Json& typeFile : report.typeFiles) PrintTypeFileText(typeFile, output);
-    for (const Json& fptFile : report.fptFiles) {
-        OutLine("profiles in " + ShownJsonText(fptFile["path"].get<std::string>(), output) + ":");
-        for (const Json& profile : fptFile.value("profiles", Json::array())) {
-            PrintProfileText(profile, 2, output);
-        }
-    }
-    OutLine("strings in " + LocaleText(report.locale) + ":");
-    for (const Json& entry : report.strings) {
-        OutLine(Format("  scope %u  %4u  ", entry["scope"].get<unsigned>(),
-                       entry["index"].get<unsigned>()) +
-                ShownJsonText(entry["text"].get<std::string>(), output));
-    }
-}
-
-void PrintJsonDocument(const DeviceReport& report) {
-    Json document = JsonDocument();
-    document["program_id"] = ProgramIdText(report.id);
-    document["locale"] = report.locale;
-    Json files = Json::array();
-    for (const CatalogFile& file : report.files) files.push_back(CatalogFileJson(file));
-    document["files"] = files;
-    document["type_files"] = report.typeFiles;
-    document["fpt_files"] = report.fptFiles;
-    document["strings"] = report.strings;
-    PrintJson(document);
+    return strings;
 }
 
 int RunDevice(const DeviceOptions& options) {
-    const std::string& directory = options.device.directory;
     Failures failures;
-    Catalog catalog = OpenSearchCatalog(directory, failures);
+    CatalogLocation location;
+    Catalog catalog = OpenSearchCatalog(options.device.directory, location, failures);
     if (!catalog) return failures.ExitStatus();
-    DeviceReport report;
-    report.id = options.device.ProgramIdValue();
+    ProgramId id = options.device.ProgramIdValue();
+    uint32_t locale = VEMO_LOCALE_DEFAULT;
     if (!options.language.empty()) {
-        report.locale = ResolveLocale(options.language, LanguageTableOf(directory), directory);
+        locale =
+            ResolveLocale(options.language, LanguageTableOf(location.folder), location.directory);
     }
     CatalogContents contents;
-    if (ReadCatalogContents(catalog.get(), directory, contents, failures) != VEMO_OK) {
+    if (ReadCatalogContents(catalog.get(), location.directory, contents, failures) != VEMO_OK) {
         return failures.ExitStatus();
     }
-    report.files = FilesForDevice(contents, report.id);
-    if (report.files.empty()) {
-        failures.Add(directory, "no file applies to " + ProgramIdText(report.id));
+    std::vector<CatalogFile> files = FilesForDevice(contents, id);
+    if (files.empty()) {
+        failures.Add(options.device.directory, "no file applies to " + ProgramIdText(id));
         return failures.ExitStatus();
     }
-    ReadFileEntries(catalog.get(), report, failures);
-    ReadStrings(directory, report, failures);
-    if (options.output.json) {
-        PrintJsonDocument(report);
-    } else {
-        PrintText(report, options.output);
-    }
+    DeviceOutput out(options.output);
+    out.Header(id, locale, files);
+    WriteFileEntries(catalog.get(), id, VEMO_FILE_TYPE, files, out, failures);
+    WriteFileEntries(catalog.get(), id, VEMO_FILE_FPT, files, out, failures);
+    out.Strings(locale, ReadStrings(location.directory, id, locale, files, failures));
     return failures.ExitStatus();
 }
 
@@ -199,8 +248,9 @@ void AddDeviceCommand(CLI::App& app, Action& action) {
         [options] { return RunDevice(*options); });
     AddDeviceArguments(*command, options->device);
     command->add_option("--lang", options->language,
-                        "Language of the strings: a locale number, extension or name "
-                        "(default: the built-in default language)");
+                        "Language of the strings: a locale value or Windows locale ID, or an "
+                        "extension or name from the language table (default: the built-in "
+                        "default language)");
     AddOutputOptions(*command, options->output);
 }
 

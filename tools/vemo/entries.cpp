@@ -99,18 +99,18 @@ VemoStatus ReadEnumSet(FileInfoHandle file, uint32_t index, Json& entry) {
 
 // Reads entries 1 to count into a list; an empty entry is left out.
 template <typename Read>
-Json ReadList(uint32_t count, const char* label, Read read, const ProblemSink& problem) {
-    Json list = Json::array();
+void VisitList(uint32_t count, const char* list, const char* label, Read read,
+               const EntryVisitor& visitor, const ProblemSink& problem) {
+    visitor.beginList(list);
     for (uint32_t index = 1; index <= count; ++index) {
         Json entry;
         VemoStatus status = read(index, entry);
         if (status == VEMO_OK) {
-            list.push_back(entry);
+            visitor.entry(entry);
         } else if (status != VEMO_ERR_EMPTY_RECORD) {
             problem(Format("%s %u", label, index), status);
         }
     }
-    return list;
 }
 
 }  // namespace
@@ -129,26 +129,29 @@ File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, Ve
     return status == VEMO_OK ? std::move(file) : nullptr;
 }
 
-void ReadTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
-                     Json& out, const ProblemSink& problem) {
+void VisitTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                      const EntryVisitor& visitor, const ProblemSink& problem) {
     TypeCounts counts;
     VemoStatus status = ReadTypeCounts(file, counts);
     if (status != VEMO_OK) {
         problem("type file index", status);
         return;
     }
-    out["nvts"] = ReadList(
-        counts.nvts, "NVT",
-        [&](uint32_t i, Json& e) { return ReadNvt(file, catalog, programId, i, e); }, problem);
-    out["cpts"] = ReadList(
-        counts.cpts, "CPT",
-        [&](uint32_t i, Json& e) { return ReadCpt(file, catalog, programId, i, e); }, problem);
-    out["enum_sets"] = ReadList(
-        counts.enumSets, "enumeration set",
-        [&](uint32_t i, Json& e) { return ReadEnumSet(file, i, e); }, problem);
+    VisitList(
+        counts.nvts, "nvts", "NVT",
+        [&](uint32_t i, Json& e) { return ReadNvt(file, catalog, programId, i, e); }, visitor,
+        problem);
+    VisitList(
+        counts.cpts, "cpts", "CPT",
+        [&](uint32_t i, Json& e) { return ReadCpt(file, catalog, programId, i, e); }, visitor,
+        problem);
+    VisitList(
+        counts.enumSets, "enum_sets", "enumeration set",
+        [&](uint32_t i, Json& e) { return ReadEnumSet(file, i, e); }, visitor, problem);
 }
 
-void ReadProfileEntries(FileInfoHandle file, Json& out, const ProblemSink& problem) {
+void VisitProfileEntries(FileInfoHandle file, const EntryVisitor& visitor,
+                         const ProblemSink& problem) {
     uint16_t w[14] = {};
     uint16_t count = 0;
     VemoStatus status =
@@ -158,30 +161,30 @@ void ReadProfileEntries(FileInfoHandle file, Json& out, const ProblemSink& probl
         problem("FPT file index", status);
         return;
     }
-    out["profiles"] = Json::array();
+    visitor.beginList("profiles");
     for (uint32_t index = 1; index <= count; ++index) {
         if (VemoValidateFPT(file, index) == VEMO_ERR_EMPTY_RECORD) continue;
         Json profile;
         std::string what;
         status = ReadProfileJson(file, index, profile, what);
         if (status == VEMO_OK) {
-            out["profiles"].push_back(profile);
+            visitor.entry(profile);
         } else {
             problem(Format("profile %u", index) + (what.empty() ? "" : " " + what), status);
         }
     }
 }
 
-void ReadStringEntries(FileInfoHandle file, Json& out, const ProblemSink& problem) {
-    uint32_t locale = 0, count = 0;
+void VisitStringEntries(FileInfoHandle file, uint32_t& locale, const EntryVisitor& visitor,
+                        const ProblemSink& problem) {
+    uint32_t count = 0;
     VemoStatus status = VemoGetLangFileInfo(file, &locale, &count);
     if (status != VEMO_OK) {
         problem("language file index", status);
         return;
     }
-    out["locale"] = locale;
-    out["strings"] = ReadList(
-        count, "string",
+    VisitList(
+        count, "strings", "string",
         [&](uint32_t index, Json& entry) {
             std::string text;
             VemoStatus read = ReadText(text, [&](char* buffer, uint16_t* length) {
@@ -190,7 +193,12 @@ void ReadStringEntries(FileInfoHandle file, Json& out, const ProblemSink& proble
             if (read == VEMO_OK) entry = {{"index", index}, {"text", Latin1ToUtf8(text)}};
             return read;
         },
-        problem);
+        visitor, problem);
+}
+
+std::string EntryName(const Json& entry) {
+    const Json& type = entry["type"];
+    return type.is_object() && type.contains("name") ? type["name"].get<std::string>() : "";
 }
 
 }  // namespace vemo

@@ -1,6 +1,8 @@
-// Every entry of an open type, FPT or language file read into JSON, for the commands that go
-// through whole files (device, check). Empty entries are left out; every entry that cannot be
-// read goes to `problem` with its name ("NVT 3") and status, and the walk goes on.
+// Every entry of an open type, FPT or language file read into JSON one at a time, for the
+// commands that go through whole files (device, check): each entry is handed on as soon as it
+// is read, so that no command holds a whole file's entries at once. Empty entries are left
+// out; every entry that cannot be read goes to `problem` with its name ("NVT 3") and status,
+// and the walk goes on.
 #pragma once
 
 #include <vemo32r.h>
@@ -18,13 +20,25 @@ using ProblemSink = std::function<void(const std::string& what, VemoStatus statu
 // Opens a resource file of a kind with empty entries enabled; null and `status` on failure.
 File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, VemoStatus& status);
 
-// "nvts", "cpts" and "enum_sets" of a type file. With a catalog, references in the trees are
-// resolved through it for the device `programId`.
-void ReadTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
-                     Json& out, const ProblemSink& problem);
-// "profiles" of an FPT file.
-void ReadProfileEntries(FileInfoHandle file, Json& out, const ProblemSink& problem);
-// "locale" and "strings" of a language file.
-void ReadStringEntries(FileInfoHandle file, Json& out, const ProblemSink& problem);
+// Receives the lists of a file in order, each once (also when it is empty), and after each
+// list's start its entries.
+struct EntryVisitor {
+    std::function<void(const char* list)> beginList;
+    std::function<void(Json& entry)> entry;
+};
+
+// The lists "nvts", "cpts" and "enum_sets" of a type file. With a catalog, references in the
+// trees are resolved through it for the device `programId`.
+void VisitTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                      const EntryVisitor& visitor, const ProblemSink& problem);
+// The list "profiles" of an FPT file.
+void VisitProfileEntries(FileInfoHandle file, const EntryVisitor& visitor,
+                         const ProblemSink& problem);
+// The list "strings" of a language file; `locale` receives its locale.
+void VisitStringEntries(FileInfoHandle file, uint32_t& locale, const EntryVisitor& visitor,
+                        const ProblemSink& problem);
+
+// The name of a type entry as JSON holds it ("" for none).
+std::string EntryName(const Json& entry);
 
 }  // namespace vemo

@@ -8,6 +8,7 @@
 #include "catalog_access.h"
 #include "commands.h"
 #include "exit_status.h"
+#include "path_text.h"
 
 namespace vemo {
 
@@ -32,10 +33,9 @@ struct Found {
 // The locales to search language files in: the one asked for, else every locale the catalog
 // lists a language file of.
 std::vector<uint32_t> SearchLocales(FileInfoHandle catalog, const FindOptions& options,
-                                    Failures& failures) {
+                                    const CatalogLocation& location, Failures& failures) {
     if (!options.locale.empty()) {
-        std::string table = LanguageTableOf(options.device.directory);
-        return {ResolveLocale(options.locale, table, options.device.directory)};
+        return {ResolveLocale(options.locale, LanguageTableOf(location.folder), location.directory)};
     }
     CatalogContents contents;
     std::vector<uint32_t> locales;
@@ -62,13 +62,13 @@ VemoStatus Search(FileInfoHandle catalog, const ProgramId& id, uint32_t scope, u
     });
 }
 
-void PrintText(const std::vector<Found>& found, const OutputOptions& output) {
+void PrintText(const std::vector<Found>& found) {
     for (const Found& file : found) {
         std::string locale =
             file.kind == VEMO_FILE_LANGUAGE ? "  locale " + LocaleText(file.locale) : "";
         OutLine(Format("%-8s version %-6s%s  %s", KindName(file.kind),
                        DataVersionText(file.dataVersionMajor, file.dataVersionMinor).c_str(),
-                       locale.c_str(), ShownText(file.path, output).c_str()));
+                       locale.c_str(), file.path.c_str()));
     }
 }
 
@@ -77,10 +77,9 @@ void PrintJsonDocument(const ProgramId& id, const std::vector<Found>& found) {
     document["program_id"] = ProgramIdText(id);
     Json files = Json::array();
     for (const Found& file : found) {
-        Json entry = {
-            {"kind", KindName(file.kind)},
-            {"path", Latin1ToUtf8(file.path)},
-            {"data_version", DataVersionJson(file.dataVersionMajor, file.dataVersionMinor)}};
+        Json entry = {{"kind", KindName(file.kind)}};
+        SetPathJson(entry, "path", file.path);
+        entry["data_version"] = DataVersionJson(file.dataVersionMajor, file.dataVersionMinor);
         if (file.kind == VEMO_FILE_LANGUAGE) entry["locale"] = file.locale;
         files.push_back(entry);
     }
@@ -90,7 +89,8 @@ void PrintJsonDocument(const ProgramId& id, const std::vector<Found>& found) {
 
 int RunFind(const FindOptions& options) {
     Failures failures;
-    Catalog catalog = OpenSearchCatalog(options.device.directory, failures);
+    CatalogLocation location;
+    Catalog catalog = OpenSearchCatalog(options.device.directory, location, failures);
     if (!catalog) return failures.ExitStatus();
     ProgramId id = options.device.ProgramIdValue();
     uint32_t scope = options.scope.empty() ? VEMO_SCOPE_ANY : *ParseScope(options.scope, true);
@@ -99,7 +99,7 @@ int RunFind(const FindOptions& options) {
     std::vector<Found> found;
     for (uint32_t kind : kinds) {
         std::vector<uint32_t> locales = {0};
-        if (kind == VEMO_FILE_LANGUAGE) locales = SearchLocales(catalog.get(), options, failures);
+        if (kind == VEMO_FILE_LANGUAGE) locales = SearchLocales(catalog.get(), options, location, failures);
         for (uint32_t locale : locales) {
             Found file;
             VemoStatus status = Search(catalog.get(), id, scope, kind, locale, file);
@@ -115,7 +115,7 @@ int RunFind(const FindOptions& options) {
     if (options.output.json) {
         PrintJsonDocument(id, found);
     } else {
-        PrintText(found, options.output);
+        PrintText(found);
     }
     if (found.empty() && !failures.Any()) {
         failures.Add(options.device.directory, "no file applies to " + ProgramIdText(id));
@@ -136,7 +136,8 @@ void AddFindCommand(CLI::App& app, Action& action) {
     command->add_option("--scope", options->scope, "Only this scope (0 to 6), or any (default)")
         ->check(ScopeCheck(true));
     command->add_option("--locale", options->locale,
-                        "Language files of this locale only: a number, extension or name");
+                        "Language files of this language only: a locale value or Windows locale "
+                        "ID, or an extension or name from the language table");
     AddOutputOptions(*command, options->output);
 }
 

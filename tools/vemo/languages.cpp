@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "catalog_access.h"
 #include "commands.h"
 #include "exit_status.h"
 #include "library.h"
@@ -20,6 +21,7 @@ struct LanguagesOptions {
     std::string directory;  // holds the language table and the catalog for the names
     std::string language;   // the language in which the names are shown
     OutputOptions output;
+    std::string catalogDirectory;  // where the catalog for the names lies, once found
 };
 
 struct Language {
@@ -34,6 +36,7 @@ VemoStatus ReadLanguage(const LanguagesOptions& options, uint32_t displayLocale,
                         Language& language) {
     char extension[4] = "";
     const char* table = options.directory.c_str();
+    const char* catalog = options.catalogDirectory.c_str();
     language.key = key;
     VemoStatus status =
         VemoGetLanguageInfo(table, displayLocale, key, nullptr, &language.msLocaleId,
@@ -43,8 +46,8 @@ VemoStatus ReadLanguage(const LanguagesOptions& options, uint32_t displayLocale,
     std::string name;
     if (ReadText(name,
                  [&](char* buffer, uint16_t* length) {
-                     return VemoGetLanguageInfo(table, displayLocale, key, table, nullptr, nullptr,
-                                                nullptr, buffer, length);
+                     return VemoGetLanguageInfo(table, displayLocale, key, catalog, nullptr,
+                                                nullptr, nullptr, buffer, length);
                  }) == VEMO_OK &&
         name.find('~') == std::string::npos) {
         // A text with '~' is the placeholder of an empty entry, as the string service treats it.
@@ -78,7 +81,11 @@ void PrintJsonDocument(const std::vector<Language>& languages) {
     PrintJson(document);
 }
 
-int RunLanguages(const LanguagesOptions& options) {
+constexpr const char* kNoTable =
+    "no language table is configured: give a directory that holds tessel32.inf, or set "
+    "VEMO32R_REGISTRY to a registry file that names one (see ENVIRONMENT and FILES in vemo(1))";
+
+int RunLanguages(LanguagesOptions options) {
     std::string subject =
         options.directory.empty() ? "language table" : options.directory + "/tessel32.inf";
     if (!options.directory.empty()) {
@@ -87,11 +94,20 @@ int RunLanguages(const LanguagesOptions& options) {
             ReportError(subject, reason);
             return kExitFailure;
         }
+        // The names come from the language files of the directory's catalog.
+        Failures catalogFailures;
+        CatalogLocation location;
+        if (OpenSearchCatalog(options.directory, location, catalogFailures)) {
+            options.catalogDirectory = location.directory;
+        }
+    } else if (uint16_t none = 0; VemoGetNumLanguages("", &none) != VEMO_OK) {
+        ReportError("", kNoTable);
+        return kExitFailure;
     }
     uint32_t displayLocale =
         options.language.empty()
             ? VEMO_LOCALE_DEFAULT
-            : ResolveLocale(options.language, options.directory, options.directory);
+            : ResolveLocale(options.language, options.directory, options.catalogDirectory);
     uint16_t count = 0;
     Failures failures;
     VemoStatus status = VemoGetNumLanguages(options.directory.c_str(), &count);

@@ -42,6 +42,18 @@ void AddCommands(CLI::App& app, Action& action) {
     AddBuildCommand(app, action);
 }
 
+// "unknown command 'NAME' (...)" when the first argument is a word that names no command; ""
+// otherwise (CLI11 would say only that a command is required).
+std::string UnknownCommand(CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return "";
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == argv[1]) return "";
+        names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    return "unknown command '" + std::string(argv[1]) + "' (the commands are " + names + ")";
+}
+
 int Run(int argc, char** argv) {
     CLI::App app("Reads, checks and builds device resource files.", "vemo");
     app.set_version_flag("--version", VersionText(), "Print the library version and exit");
@@ -51,6 +63,10 @@ int Run(int argc, char** argv) {
     });
     Action action;
     AddCommands(app, action);
+    if (std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
+        ReportError("", unknown + "\nRun with --help for more information.");
+        return kExitUsage;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "exit_status.h"
+#include "resource_kind.h"
 
 namespace vemo {
 
@@ -42,6 +43,11 @@ std::string UnreadableReason(const std::string& path, PathUse use) {
 std::string FailureText(VemoStatus status, const std::string& path, PathUse use) {
     std::string text = StatusText(status);
     if (path.empty()) return text;
+    if (use == PathUse::kFile) {
+        // A file shorter than its header says fails to read with a bare system error.
+        std::string cutShort = CutShortText(path);
+        if (!cutShort.empty()) return cutShort;
+    }
     std::string reason = UnreadableReason(path, use);
     if (reason.empty() && use == PathUse::kDirectory &&
         (status == VEMO_ERR_WRITE || status == VEMO_ERR_SYSTEM)) {

@@ -25,7 +25,8 @@ enum class PathUse { kFile, kDirectory };
 std::string UnreadableReason(const std::string& path, PathUse use);
 
 // The message for a library call on `path` that failed with `status`: the status text, and
-// after it the system's reason when the path cannot be read (or written, for a directory).
+// after it the system's reason when the path cannot be read (or written, for a directory); for
+// a file cut short, what its size is and what its header expects in place of either.
 std::string FailureText(VemoStatus status, const std::string& path = "",
                         PathUse use = PathUse::kFile);
 

@@ -13,6 +13,7 @@
 #include "description.h"
 #include "exit_status.h"
 #include "report.h"
+#include "resource_kind.h"
 #include "show.h"
 #include "show_text.h"
 
@@ -252,8 +253,16 @@ int RunShow(const ShowOptions& options) {
             continue;
         }
         const ShownKind kind = KindOfBytes(bytes);
-        if (kind == ShownKind::kUnknown) {
+        // Text is shown only from a file named as a text kind is (or from standard input): an
+        // empty STANDARD.TYP is no format file.
+        const bool textNamed = options.files[i] == "-" || HasTextFileName(options.files[i]);
+        if (kind == ShownKind::kUnknown || (kind == ShownKind::kText && !textNamed)) {
             job.Fail("not a resource file", VEMO_ERR_FILE_TYPE);
+            failed = true;
+            continue;
+        }
+        if (const std::string cutShort = CutShortText(input.Path()); !cutShort.empty()) {
+            job.Fail(cutShort);
             failed = true;
             continue;
         }
@@ -331,7 +340,8 @@ void AddShowCommand(CLI::App& app, Action& action) {
         for (CLI::Option* b : all)
             if (a != b) a->excludes(b);
     command->add_flag("--expand", options->expandArrays,
-                      "Walk every element of an array, not only the first");
+                      "Walk every element of an array (without it the walk shows one element of "
+                      "each array, the last, as NAME[N-1] at its offset)");
     command->add_flag(
         "--no-crc", [options](int64_t) { options->verifyCrc = false; },
         "Show a file whose CRC fails (the failure is still reported)");

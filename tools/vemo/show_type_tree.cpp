@@ -51,9 +51,8 @@ std::string DetailsText(const TreeNode& node) {
         case VEMO_TYPE_REFERENCE:
             return Format(", refers to NVT %u of scope %u", details.refNvt, details.refScope);
         case VEMO_TYPE_FLOAT:
-            return Format(", range %g..%g", details.low, details.high);
         case VEMO_TYPE_DOUBLE_FLOAT:
-            return Format(", range %.17g..%.17g", details.low, details.high);
+            return ", range " + ShortestText(details.low) + ".." + ShortestText(details.high);
         case VEMO_TYPE_ENUM:
             return RangeText(VEMO_TYPE_ENUM, details) +
                    Format(", enumeration byte %u word %u", details.enumByte, details.enumWord);

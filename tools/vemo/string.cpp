@@ -20,11 +20,12 @@ struct StringOptions {
     OutputOptions output;
 };
 
-// Starts the string service over the directory's catalog with the languages in order (the
+// Starts the string service over the folder's catalog with the languages in order (the
 // built-in default when none is given).
-VemoStatus StartService(const StringOptions& options, StringService& service) {
-    const std::string& directory = options.device.directory;
-    std::string table = LanguageTableOf(directory);
+VemoStatus StartService(const StringOptions& options, const CatalogLocation& location,
+                        StringService& service) {
+    const std::string& directory = location.directory;
+    std::string table = LanguageTableOf(location.folder);
     std::vector<uint32_t> locales;
     for (const std::string& language : options.languages) {
         locales.push_back(ResolveLocale(language, table, directory));
@@ -44,13 +45,12 @@ VemoStatus StartService(const StringOptions& options, StringService& service) {
 int RunString(const StringOptions& options) {
     Failures failures;
     const std::string& directory = options.device.directory;
-    std::string reason = UnreadableReason(directory, PathUse::kDirectory);
-    if (!reason.empty()) {
-        failures.Add(directory, reason);
-        return failures.ExitStatus();
-    }
+    // The catalog is made (over the whole tree, or in the cache directory) before the string
+    // service would make one of the folder alone.
+    CatalogLocation location;
+    if (!OpenSearchCatalog(directory, location, failures)) return failures.ExitStatus();
     StringService service;
-    VemoStatus status = StartService(options, service);
+    VemoStatus status = StartService(options, location, service);
     if (status != VEMO_OK) {
         failures.Add(directory,
                      "string service: " + FailureText(status, directory, PathUse::kDirectory));
@@ -100,7 +100,8 @@ void AddStringCommand(CLI::App& app, Action& action) {
         ->check(IndexCheck());
     command->add_option("--lang", options->languages,
                         "Preferred language, in order (may be given more than once): a locale "
-                        "number, extension or name; the default language comes last");
+                        "value or Windows locale ID, or an extension or name from the language "
+                        "table; the default language comes last");
     AddOutputOptions(*command, options->output);
 }
 

@@ -1,6 +1,8 @@
 // The walk over a type tree and its nodes' details.
 #include "tree_walk.h"
 
+#include <charconv>
+
 namespace vemo {
 
 namespace {
@@ -21,18 +23,34 @@ void ReadBitfield(TypeTreeHandle tree, NodeDetails& details) {
     details.isSigned = isSigned != 0;
 }
 
+// The double nearest to the shortest decimal that reads back as `value`: 0.1f becomes 0.1, not
+// 0.100000001490116, so that whatever prints the double prints the float's own short form.
+double ShortestAsDouble(float value) {
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = value;
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
+}
+
 void ReadFloat(TypeTreeHandle tree, uint32_t type, NodeDetails& details) {
     if (type == VEMO_TYPE_FLOAT) {
         float low = 0, high = 0;
         VemoGetFloatDetails(tree, &low, &high);
-        details.low = low;
-        details.high = high;
+        details.low = ShortestAsDouble(low);
+        details.high = ShortestAsDouble(high);
     } else {
         VemoGetDoubleFloatDetails(tree, &details.low, &details.high);
     }
 }
 
 }  // namespace
+
+std::string ShortestText(double value) {
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
 
 VemoStatus TreeWalk::Start() {
     return VemoScanTypeTree(tree_, nullptr, nullptr);

@@ -31,9 +31,12 @@ struct NodeDetails {
     bool isSigned = false;
     uint8_t enumByte = 0;  // enumerations
     uint16_t enumWord = 0;
-    double low = 0;  // floats and double floats
+    double low = 0;  // floats and double floats; a float's as its shortest decimal
     double high = 0;
 };
+
+// The shortest decimal that reads back as the same double ("0.1", "3.4028235e+38").
+std::string ShortestText(double value);
 
 // One node of a walk: the common fields, where it stands and its details.
 struct TreeNode {

@@ -14,6 +14,7 @@
 #include "testing/temp_dir.h"
 #include "tests/tools/vemo/vemo_fixture.h"
 #include "writer/file_writer.h"
+#include "writer/language_table_writer.h"
 
 #ifdef VEMO_PROGRAM
 
@@ -129,9 +130,12 @@ TEST_F(VemoTool, StringsInTheChosenLanguage) {
     Json english = VemoJson({"string", Dir(), kDevice, "0", "1"});
     EXPECT_EQ(english["text"], "Temperature");
     EXPECT_EQ(english["found"], true);
-    // A language without files falls back to the next one asked for.
-    Json fallback =
-        VemoJson({"string", Dir(), kDevice, "0", "1", "--lang", "0x12345600", "--lang", "deu"});
+    // A language of the table without files falls back to the next one asked for.
+    ASSERT_TRUE(WriteTextFile(File("tessel32.inf"),
+                              LanguageTableText({{"enu", 3, 0x656E7500, 0x409},
+                                                 {"deu", 4, 0x64657500, 0x407},
+                                                 {"fra", 5, 0x66726100, 0x40C}})));
+    Json fallback = VemoJson({"string", Dir(), kDevice, "0", "1", "--lang", "fra", "--lang", "deu"});
     EXPECT_EQ(fallback["text"], "Temperaturf\xC3\xBChler");
 }
 
@@ -182,7 +186,8 @@ TEST_F(VemoTool, CheckFindsDamageAndPassesSoundFiles) {
     EXPECT_EQ(sound.exitStatus, 0) << sound.err;
     Json document = VemoJson({"check", Dir()});
     EXPECT_EQ(document["sound"], true);
-    EXPECT_EQ(document["checked"].size(), 5u);  // four resource files and the catalog
+    // The four resource files, the language table, the catalog and user/ZONE.TYP.
+    EXPECT_EQ(document["checked"].size(), 7u);
 
     Bytes bytes = ReadFileBytes(File("STANDARD.TYP"));
     ASSERT_GT(bytes.size(), 900u);
