@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the library and the vemo tool (not the tests), builds the sample resource files from
-# their descriptions in samples/, then does the main job on a copy of them: a catalog of the
-# copy, everything that applies to the demo device in English and in German, and a round trip of
-# one sample through its description (vemo show --json, vemo build) back to the same bytes.
+# their descriptions in samples/, then does the main job on a copy of them: everything that
+# applies to the demo device in English and in German (the first vemo device makes the copy's
+# catalog, over the copy and its user/ folder), and a round trip of one sample through its
+# description (vemo show --json, vemo build) back to the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -16,7 +17,6 @@ trap 'rm -rf "$work"' EXIT
 cp -R build/samples "$work/samples"
 samples=$work/samples
 
-"$vemo" catalog "$samples" --add-dir "$samples/user" --refresh >/dev/null
 echo "== vemo device $device (English)"
 "$vemo" device "$samples" "$device" --lang enu
 echo
