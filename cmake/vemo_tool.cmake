@@ -12,3 +12,10 @@ if(TARGET test_vemo AND TARGET vemo)
   target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)
   add_dependencies(test_vemo vemo)
 endif()
+
+# The benchmark of vemo check runs the built program too.
+if(TARGET vemo32r_bench AND TARGET vemo)
+  target_compile_definitions(vemo32r_bench PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>")
+  target_sources(vemo32r_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing/program_run.cpp)
+  add_dependencies(vemo32r_bench vemo)
+endif()

@@ -5,8 +5,8 @@
 #   scripts/bench.sh [NAME=SIZES ...] [--benchmark_option ...]
 #
 # NAME=SIZES sets the sizes of a row (comma-separated, K/M/G multiply by 1,024^n), for example
-# CRC_BYTES=1M,64M OPEN_BYTES=1M,16M TREES=1000 TYPES=1000 LANGUAGE_BYTES=42K; it reaches the
-# benchmark program as VEMO_BENCH_<NAME>. Other arguments go to the benchmark program, e.g.
+# CRC_BYTES=1M,64M OPEN_BYTES=1M,16M TREES=1000 TYPES=1000 LANGUAGE_BYTES=42K
+# CHECK_TYPES=1000,20000; it reaches the benchmark program as VEMO_BENCH_<NAME>. Other arguments go to the benchmark program, e.g.
 # --benchmark_filter=crc or --benchmark_repetitions=5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ done
 
 ./scripts/install-deps.sh --benchmarks
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVEMO32R_BUILD_BENCHMARKS=ON \
-    -DVEMO32R_BUILD_TESTS=OFF -DVEMO32R_BUILD_TOOLS=OFF >/dev/null
+    -DVEMO32R_BUILD_TESTS=OFF -DVEMO32R_BUILD_TOOLS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target vemo32r_bench
 
 out=build-bench/bench-results.json

@@ -16,10 +16,11 @@
 #include "commands.h"
 #include "entries.h"
 #include "exit_status.h"
+#include "name_index.h"
 #include "path_text.h"
 #include "resource_kind.h"
 #include "text_file_check.h"
-#include "type_tree.h"
+#include "writer/file_writer.h"
 
 namespace vemo {
 
@@ -71,59 +72,78 @@ struct CheckRun {
     std::vector<LanguageRow> languages;
 };
 
-// The name of the entry a lookup by name found, when it is not the entry looked up.
-std::string FoundName(FileInfoHandle file, bool nvt, uint16_t found) {
-    TypeTreeHandle handle = nullptr;
-    VemoStatus status = nvt ? VemoGetNVT(file, found, &handle)
-                            : VemoGetCPT(file, found, &handle, nullptr, nullptr, nullptr, nullptr, nullptr);
-    Tree tree(handle);
-    Json root;
-    if (status == VEMO_OK) status = TreeToJson(tree.get(), root);
-    return status == VEMO_OK ? root.value("name", "") : "";
-}
+// The names of the NVTs and CPTs by entry number, as stored, gathered while the entries are read.
+struct EntryNames {
+    std::vector<std::string> nvts, cpts;
+    static void Put(std::vector<std::string>& names, const Json& entry) {
+        const size_t index = entry["index"].get<size_t>();
+        if (names.size() <= index) names.resize(index + 1);
+        names[index] = Utf8ToLatin1(EntryName(entry));
+    }
+};
 
-// Finds the entry again by its name; a lookup that lands on another entry of a different name
-// means the name index is out of order or points elsewhere.
-void CheckNameIndex(FileInfoHandle file, bool nvt, const Json& entry, bool allIndexed,
-                    const std::string& path, Problems& problems) {
-    const std::string utf8 = EntryName(entry);
-    const std::string name = Utf8ToLatin1(utf8);
-    if (name.empty()) return;
-    uint16_t found = 0;
-    TypeTreeHandle tree = nullptr;
-    VemoStatus status = nvt ? VemoGetNVTByName(file, name.c_str(), &found, &tree)
-                            : VemoGetCPTByNameEx(file, name.c_str(), &found, &tree, nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
-    Tree owned(tree);
-    const char* label = nvt ? "NVT" : "CPT";
-    const unsigned index = entry["index"].get<unsigned>();
-    if (status == VEMO_ERR_NOT_FOUND && !allIndexed) return;  // left out of the index
-    if (status != VEMO_OK) {
-        problems.Add(path,
-                     Format("%s %u: not found by its name: ", label, index) + StatusText(status));
-    } else if (found != index && FoundName(file, nvt, found) != utf8) {
-        problems.Add(path, Format("%s %u: its name leads to entry %u", label, index, found));
+// Every entry with a name must be found again by it; a lookup that lands on another entry of a
+// different name means the name index is out of order or points elsewhere.
+void CheckNameIndex(const NameIndex& index, bool userSet, const std::vector<std::string>& names,
+                    const char* label, bool allIndexed, const std::string& path,
+                    Problems& problems) {
+    for (size_t position = 0; position < index.chain.size(); ++position) {
+        if (index.chain[position] == 0) {
+            problems.Add(path, Format("%s name index entry %zu: points at no %s", label,
+                                      position + 1, label));
+        }
+    }
+    std::vector<bool> indexed(names.size(), allIndexed);
+    for (uint32_t entry : index.chain) {
+        if (entry < indexed.size()) indexed[entry] = true;
+    }
+    const std::vector<uint32_t> found = LookupResults(index, userSet, names);
+    for (size_t entry = 1; entry < names.size(); ++entry) {
+        if (names[entry].empty()) continue;
+        if (found[entry] == 0) {
+            if (indexed[entry]) {  // not one that the index leaves out
+                problems.Add(path, Format("%s %zu: not found by its name", label, entry));
+            }
+        } else if (found[entry] != entry &&
+                   (found[entry] >= names.size() || names[found[entry]] != names[entry])) {
+            problems.Add(path,
+                         Format("%s %zu: its name leads to entry %u", label, entry, found[entry]));
+        }
     }
 }
 
-void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path, Problems& problems) {
+void CheckNameIndexes(const std::string& path, uint8_t formatVersion, const EntryNames& names,
+                      const std::string& name, Problems& problems) {
+    TypeNameIndexes indexes;
+    std::string problem;
+    if (!ReadTypeNameIndexes(vemo_writer::ReadFileBytes(path), indexes, problem)) {
+        problems.Add(name, "name indexes: " + problem);
+        return;
+    }
+    // From format version 4 a name index may leave entries out; those need not be found.
+    const bool allIndexed = formatVersion < 4;
+    CheckNameIndex(indexes.nvts, indexes.userSet, names.nvts, "NVT", allIndexed, name, problems);
+    CheckNameIndex(indexes.cpts, indexes.userSet, names.cpts, "CPT", allIndexed, name, problems);
+}
+
+void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path,
+                  const std::string& name, Problems& problems) {
     ProblemSink sink = [&](const std::string& what, VemoStatus status) {
-        problems.Add(path, what + ": " + StatusText(status));
+        problems.Add(name, what + ": " + StatusText(status));
     };
     std::string list;
-    EntryVisitor visitor{[&](const char* name) { list = name; }, [](Json&) {}};
+    EntryVisitor visitor{[&](const char* listName) { list = listName; }, [](Json&) {}};
     if (kind == VEMO_FILE_TYPE) {
+        EntryNames names;
+        visitor.entry = [&](Json& entry) {
+            if (list == "nvts") EntryNames::Put(names.nvts, entry);
+            if (list == "cpts") EntryNames::Put(names.cpts, entry);
+        };
+        VisitTypeEntries(file, nullptr, nullptr, visitor, sink);
         uint8_t formatVersion = 0;
         VemoGetFileVersion(file, &formatVersion, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        // From format version 4 a name index may leave entries out.
-        const bool allIndexed = formatVersion < 4;
-        visitor.entry = [&](Json& entry) {
-            if (list != "enum_sets") {
-                CheckNameIndex(file, list == "nvts", entry, allIndexed, path, problems);
-            }
-        };
-        VisitTypeEntries(file, nullptr, nullptr, visitor, sink);
+        CheckNameIndexes(path, formatVersion, names, name, problems);
     } else if (kind == VEMO_FILE_FPT) {
         VisitProfileEntries(file, visitor, sink);
     } else {
@@ -149,7 +169,7 @@ void CheckBinaryFile(const std::string& path, const std::string& name, uint32_t 
     if (status != VEMO_OK) problems.Add(name, "header CRC: " + StatusText(status));
     status = VemoCheckDataCRC(file.get());
     if (status != VEMO_OK) problems.Add(name, "data CRC: " + StatusText(status));
-    CheckEntries(file.get(), kind, name, problems);
+    CheckEntries(file.get(), kind, path, name, problems);
 }
 
 // Checks a file of any kind. A file of no kind is a problem when `named` says it was meant to

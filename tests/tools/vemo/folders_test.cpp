@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ using namespace vemo_testing;
 using namespace vemo_writer;
 using namespace vemo_test;
 using Json = nlohmann::json;
+
+std::string Format(const char* format, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -189,6 +196,47 @@ TEST_F(VemoFolders, CheckLooksAtEverythingBelow) {
     ProgramRun listed = VemoIn(Root(), {"check", "res"});
     EXPECT_EQ(listed.exitStatus, 1);
     EXPECT_TRUE(Contains(listed.err, "EXTRA.TYP: data CRC")) << listed.err;
+}
+
+// check answers name lookups from the indexes it reads itself; it must find fault exactly where
+// the library's own lookups fail or land on an entry of another name.
+TEST_F(VemoFolders, CheckOfNameIndexesAgreesWithTheLibrary) {
+    for (uint8_t version : {3, 5}) {
+        for (bool unsorted : {false, true}) {
+            TypeFileContent content;
+            content.formatVersion = version;
+            content.unsortedNameIndex = unsorted;
+            for (const char* name : {"a", "b", "c", "d"}) {
+                content.nvts.push_back(StoredTypeRecord(
+                    TypeDefinition(version).Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
+                        .Data()));
+            }
+            if (version >= 4) content.nvts[1]->inNameIndex = false;
+            const std::string path = At("INDEX.TYP");
+            ASSERT_TRUE(WriteFileBytes(path, TypeFileWriter(content).Build()));
+            FileInfoHandle file = nullptr;
+            ASSERT_EQ(VemoOpenFile(path.c_str(), VEMO_FILE_TYPE, 0, 1, &file), VEMO_OK);
+            std::vector<std::string> expected;
+            for (const char* name : {"SNVTa", "SNVTb", "SNVTc", "SNVTd"}) {
+                uint16_t entry = 0;
+                TypeTreeHandle tree = nullptr;
+                VemoStatus status = VemoGetNVTByName(file, name, &entry, &tree);
+                VemoFreeTypeTree(tree);
+                const bool leftOut = version >= 4 && name[4] == 'b';
+                if (status != VEMO_OK && !leftOut) {
+                    expected.push_back(Format("NVT %d: not found by its name", name[4] - 'a' + 1));
+                }
+            }
+            VemoCloseFile(file);
+            ProgramRun run = VemoIn(Root(), {"check", path, "--json"});
+            std::vector<std::string> problems;
+            Json document = Json::parse(run.out, nullptr, false);
+            for (const Json& problem : document["problems"]) problems.push_back(problem["problem"]);
+            EXPECT_EQ(problems, expected) << int{version} << unsorted << run.err;
+            EXPECT_EQ(run.exitStatus, expected.empty() ? 0 : 1);
+            if (unsorted) EXPECT_FALSE(expected.empty());
+        }
+    }
 }
 
 // Runs vemo as a user who cannot write the folder: as nobody when the tests run as root, else
