@@ -17,8 +17,8 @@ using namespace vemo_bench;
 // Runs vemo with the arguments, output to /dev/null; fails the benchmark on a failure.
 void RunVemo(benchmark::State& state, const std::string& command, const std::string& path) {
     for (auto _ : state) {
-        vemo_testing::ProgramRun run = vemo_testing::RunProgram(VEMO_PROGRAM, {command, path},
-                                                                "", "/dev/null");
+        vemo_testing::ProgramRun run =
+            vemo_testing::RunProgram(VEMO_PROGRAM, {command, path}, "", "/dev/null");
         if (run.exitStatus != 0) state.SkipWithError((command + ": " + run.err).c_str());
     }
 }

@@ -197,7 +197,8 @@ namespace {
 bool Names(const LanguageRow& row, std::string_view text, std::optional<uint32_t> number) {
     if (number) return *number == row.locale || *number == row.msLocaleId;
     std::string wanted = LowerCase(text);
-    return LowerCase(row.extension) == wanted || (!row.name.empty() && LowerCase(row.name) == wanted);
+    return LowerCase(row.extension) == wanted ||
+           (!row.name.empty() && LowerCase(row.name) == wanted);
 }
 
 std::string KnownLanguages(const std::vector<LanguageRow>& rows) {
@@ -232,8 +233,9 @@ uint32_t ResolveLocale(std::string_view text, const std::string& tableDirectory,
     if (rows.empty() && number && (*number >> 24) != 0) return *number;
     std::string message = "unknown language '" + std::string(text) + "': ";
     if (rows.empty()) {
-        throw UsageError(message + "no language table (tessel32.inf in the directory, or the one "
-                                   "VEMO32R_REGISTRY configures; see vemo languages)");
+        throw UsageError(message +
+                         "no language table (tessel32.inf in the directory, or the one "
+                         "VEMO32R_REGISTRY configures; see vemo languages)");
     }
     throw UsageError(message + "the language table knows " + KnownLanguages(rows));
 }

@@ -109,8 +109,7 @@ bool LocateCatalog(const CatalogOptions& options, CatalogLocation& location, Fai
 }
 
 // The catalog of a cache directory lists that directory first; the folder comes next.
-bool AddFolderToCache(FileInfoHandle catalog, const CatalogLocation& location,
-                      Failures& failures) {
+bool AddFolderToCache(FileInfoHandle catalog, const CatalogLocation& location, Failures& failures) {
     VemoStatus status = VemoCatalogAddDir(catalog, DirectoryForm(location.folder).c_str());
     if (status != VEMO_OK && status != VEMO_ERR_DUPLICATE) {
         failures.Add(location.folder, "adding to the catalog: " + StatusText(status));

@@ -200,8 +200,7 @@ std::string CatalogFileLine(const CatalogFile& file) {
         file.kind == VEMO_FILE_LANGUAGE ? "  locale " + LocaleText(file.locale) : "";
     return Format("%-8s scope %u  version %-6s template %s%s  %s", KindName(file.kind), file.scope,
                   DataVersionText(file.dataVersionMajor, file.dataVersionMinor).c_str(),
-                  ProgramIdText(file.programTemplate).c_str(), locale.c_str(),
-                  file.path.c_str());
+                  ProgramIdText(file.programTemplate).c_str(), locale.c_str(), file.path.c_str());
 }
 
 }  // namespace vemo

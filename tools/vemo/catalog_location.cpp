@@ -75,8 +75,9 @@ bool WritableLocation(const std::string& folder, CatalogLocation& location, Fail
     if (::access(folder.c_str(), W_OK) == 0) return true;
     location.directory = CacheDirectoryOf(folder);
     if (location.directory.empty()) {
-        failures.Add(folder, "cannot write the folder, and neither XDG_CACHE_HOME nor HOME names "
-                             "a cache directory for its catalog");
+        failures.Add(folder,
+                     "cannot write the folder, and neither XDG_CACHE_HOME nor HOME names "
+                     "a cache directory for its catalog");
         return false;
     }
     std::error_code error;

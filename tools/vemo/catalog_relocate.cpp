@@ -62,7 +62,8 @@ bool RelocateCatalog(const CatalogLocation& location, Failures& failures) {
     if (from == to) return true;
     const std::string kept = path + ".relocating";
     if (std::rename(path.c_str(), kept.c_str()) != 0) {
-        failures.Add(path, std::string("cannot set the old catalog aside: ") + std::strerror(errno));
+        failures.Add(path,
+                     std::string("cannot set the old catalog aside: ") + std::strerror(errno));
         return false;
     }
     if (!WriteMoved(location.directory, old, from, to, failures)) {

@@ -190,8 +190,9 @@ void CheckFile(const std::string& path, const std::string& name, bool named, Che
     const uint32_t kind = ResourceKindOf(path);
     if (kind == 0) {
         if (named || HasResourceName(path, run.languages)) {
-            run.problems.Add(name, "not a resource file: it has no resource file's magic, and is "
-                                   "not named like a format file (*.FMT)");
+            run.problems.Add(name,
+                             "not a resource file: it has no resource file's magic, and is "
+                             "not named like a format file (*.FMT)");
         }
         return;
     }

@@ -35,7 +35,8 @@ struct Found {
 std::vector<uint32_t> SearchLocales(FileInfoHandle catalog, const FindOptions& options,
                                     const CatalogLocation& location, Failures& failures) {
     if (!options.locale.empty()) {
-        return {ResolveLocale(options.locale, LanguageTableOf(location.folder), location.directory)};
+        return {
+            ResolveLocale(options.locale, LanguageTableOf(location.folder), location.directory)};
     }
     CatalogContents contents;
     std::vector<uint32_t> locales;
@@ -99,7 +100,8 @@ int RunFind(const FindOptions& options) {
     std::vector<Found> found;
     for (uint32_t kind : kinds) {
         std::vector<uint32_t> locales = {0};
-        if (kind == VEMO_FILE_LANGUAGE) locales = SearchLocales(catalog.get(), options, location, failures);
+        if (kind == VEMO_FILE_LANGUAGE)
+            locales = SearchLocales(catalog.get(), options, location, failures);
         for (uint32_t locale : locales) {
             Found file;
             VemoStatus status = Search(catalog.get(), id, scope, kind, locale, file);

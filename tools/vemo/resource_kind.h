@@ -23,9 +23,9 @@ bool HasResourceName(const std::string& path, const std::vector<LanguageRow>& la
 // True for a name that a text kind has: *.FMT (format files) and *.inf (language tables).
 bool HasTextFileName(const std::string& path);
 
-// "cut short: 500 bytes, where its header describes 1234 bytes" when the file at `path` has a resource
-// file's magic and is shorter than its header, or than the regions its header describes; ""
-// otherwise.
+// "cut short: 500 bytes, where its header describes 1234 bytes" when the file at `path` has a
+// resource file's magic and is shorter than its header, or than the regions its header describes;
+// "" otherwise.
 std::string CutShortText(const std::string& path);
 
 }  // namespace vemo

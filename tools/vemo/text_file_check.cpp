@@ -25,9 +25,9 @@ FormatScanner::~FormatScanner() {
 std::string FormatScanner::Problem(const std::string& path) {
     if (!catalog_ && directory_.empty()) {
         const char* temporary = std::getenv("TMPDIR");
-        std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary
-                                                                                     : "/tmp") +
-                              "/vemo-check-XXXXXX";
+        std::string pattern =
+            std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+            "/vemo-check-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             return std::string("cannot scan format files: ") + std::strerror(errno);
         }

@@ -82,8 +82,8 @@ TEST_F(VemoFolders, PathsHoldFromEveryWorkingDirectory) {
     ProgramRun made = VemoIn(Root(), {"device", "res", kDevice});
     ASSERT_EQ(made.exitStatus, 0) << made.err;
     EXPECT_TRUE(Contains(made.out, Folder() + "/user/ZONE.TYP")) << made.out;
-    EXPECT_TRUE(Contains(made.err, "made, listing 2 folders: " + Folder() + "/, " + Folder() +
-                                       "/user/"))
+    EXPECT_TRUE(
+        Contains(made.err, "made, listing 2 folders: " + Folder() + "/, " + Folder() + "/user/"))
         << made.err;
     // From a second working directory every path printed is there.
     ASSERT_TRUE(fs::create_directory(At("elsewhere")));
@@ -159,7 +159,8 @@ TEST_F(VemoFolders, CheckLooksAtEverythingBelow) {
     };
     Bytes damaged = types;
     damaged.back() ^= 0x01;
-    const std::string format = "set program_id 80:01:2a:10:20:30:40:01;\nset selector manufacturer;\n";
+    const std::string format =
+        "set program_id 80:01:2a:10:20:30:40:01;\nset selector manufacturer;\n";
     const Case cases[] = {
         {"user/ZONE.TYP", damaged, "user/ZONE.TYP: data CRC: CRC fails"},
         {"user/ZONE.TYP", Bytes(types.begin(), types.begin() + 900), "cut short: 900 bytes"},
@@ -181,11 +182,12 @@ TEST_F(VemoFolders, CheckLooksAtEverythingBelow) {
     ASSERT_TRUE(WriteTextFile(Folder() + "/user/ZONE.FMT", format));
     TempDir outside;
     ASSERT_TRUE(WriteFileBytes(outside.File("EXTRA.TYP"), damaged));
-    ASSERT_EQ(VemoIn(Root(), {"catalog", "res", "--add-file", outside.File("EXTRA.TYP")}).exitStatus,
-              1);  // refused by the library's own CRC check on adding
+    ASSERT_EQ(
+        VemoIn(Root(), {"catalog", "res", "--add-file", outside.File("EXTRA.TYP")}).exitStatus,
+        1);  // refused by the library's own CRC check on adding
     ASSERT_TRUE(WriteFileBytes(outside.File("EXTRA.TYP"), types));
-    ASSERT_EQ(VemoIn(Root(), {"catalog", "res", "--add-file", outside.File("EXTRA.TYP")}).exitStatus,
-              0);
+    ASSERT_EQ(
+        VemoIn(Root(), {"catalog", "res", "--add-file", outside.File("EXTRA.TYP")}).exitStatus, 0);
     Json checked = Parsed(VemoIn(Root(), {"check", "res", "--json"}));
     std::vector<std::string> kinds;
     for (const Json& file : checked["checked"]) kinds.push_back(file["kind"]);
@@ -207,9 +209,10 @@ TEST_F(VemoFolders, CheckOfNameIndexesAgreesWithTheLibrary) {
             content.formatVersion = version;
             content.unsortedNameIndex = unsorted;
             for (const char* name : {"a", "b", "c", "d"}) {
-                content.nvts.push_back(StoredTypeRecord(
-                    TypeDefinition(version).Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
-                        .Data()));
+                content.nvts.push_back(
+                    StoredTypeRecord(TypeDefinition(version)
+                                         .Scalar(name, VEMO_TYPE_UNSIGNED_CHAR, TypeLimits())
+                                         .Data()));
             }
             if (version >= 4) content.nvts[1]->inNameIndex = false;
             const std::string path = At("INDEX.TYP");
@@ -234,7 +237,9 @@ TEST_F(VemoFolders, CheckOfNameIndexesAgreesWithTheLibrary) {
             for (const Json& problem : document["problems"]) problems.push_back(problem["problem"]);
             EXPECT_EQ(problems, expected) << int{version} << unsorted << run.err;
             EXPECT_EQ(run.exitStatus, expected.empty() ? 0 : 1);
-            if (unsorted) EXPECT_FALSE(expected.empty());
+            if (unsorted) {
+                EXPECT_FALSE(expected.empty());
+            }
         }
     }
 }
@@ -262,7 +267,9 @@ TEST_F(VemoFolders, ReadOnlyFolderUsesTheCacheOnce) {
     if (other.empty()) GTEST_SKIP() << "cannot run vemo as another user here";
     const std::string cache = At("cache");
     ASSERT_TRUE(fs::create_directory(cache));
-    if (::geteuid() == 0) ASSERT_EQ(::chown(cache.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(cache.c_str(), 65534, 65534), 0);
+    }
     const std::vector<std::string> environment = {"XDG_CACHE_HOME=" + cache};
 
     ProgramRun nothing = VemoIn(Root(), {"catalog", "res", "--read-only"}, environment, other);
@@ -273,8 +280,8 @@ TEST_F(VemoFolders, ReadOnlyFolderUsesTheCacheOnce) {
     ProgramRun first = VemoIn(Root(), {"device", "res", kDevice}, environment, other);
     ASSERT_EQ(first.exitStatus, 0) << first.err;
     EXPECT_TRUE(Contains(first.out, Folder() + "/user/ZONE.TYP"));
-    EXPECT_TRUE(Contains(first.err, "cannot write the folder; its catalog is kept in " + cache +
-                                        "/vemo/res-"))
+    EXPECT_TRUE(Contains(first.err,
+                         "cannot write the folder; its catalog is kept in " + cache + "/vemo/res-"))
         << first.err;
     EXPECT_FALSE(fs::exists(Folder() + "/VEMO.CAT"));
     for (const std::vector<std::string>& arguments :
@@ -332,8 +339,10 @@ TEST_F(VemoFolders, MessagesSayWhatWentWrong) {
          "unknown language '1036': the language table knows enu (0x656E7500, 1033, English), "
          "deu (0x64657500, 1031, German)"},
         {{"device", "res", kDevice, "--lang", "fra"}, 2, "unknown language 'fra'"},
-        {{"build", "bad.json", "-o", "out.typ"}, 1, "bad.json: not JSON: line 4, column 1: "
-                                                    "unexpected '}'"},
+        {{"build", "bad.json", "-o", "out.typ"},
+         1,
+         "bad.json: not JSON: line 4, column 1: "
+         "unexpected '}'"},
         {{"show", "EMPTY.TYP"}, 1, "EMPTY.TYP: not a resource file"},
         {{"show", "CUT.TYP"}, 1, "CUT.TYP: cut short: 820 bytes, where its header describes"},
         {{"check", "CUT.TYP"}, 1, "CUT.TYP: cut short: 820 bytes"},
@@ -347,8 +356,7 @@ TEST_F(VemoFolders, MessagesSayWhatWentWrong) {
     // With the German LCID the German text, not a silent fallback to English.
     EXPECT_EQ(VemoIn(Root(), {"string", "res", kDevice, "0", "1", "--lang", "1031"}).out,
               "Temperaturf\xC3\xBChler\n");
-    ProgramRun none =
-        VemoIn(Root(), {"languages"}, {"VEMO32R_REGISTRY=" + At("no-registry.reg")});
+    ProgramRun none = VemoIn(Root(), {"languages"}, {"VEMO32R_REGISTRY=" + At("no-registry.reg")});
     EXPECT_EQ(none.exitStatus, 1);
     EXPECT_TRUE(Contains(none.err, "no language table is configured")) << none.err;
     EXPECT_TRUE(Contains(none.err, "VEMO32R_REGISTRY"));

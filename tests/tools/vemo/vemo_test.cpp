@@ -131,11 +131,12 @@ TEST_F(VemoTool, StringsInTheChosenLanguage) {
     EXPECT_EQ(english["text"], "Temperature");
     EXPECT_EQ(english["found"], true);
     // A language of the table without files falls back to the next one asked for.
-    ASSERT_TRUE(WriteTextFile(File("tessel32.inf"),
-                              LanguageTableText({{"enu", 3, 0x656E7500, 0x409},
-                                                 {"deu", 4, 0x64657500, 0x407},
-                                                 {"fra", 5, 0x66726100, 0x40C}})));
-    Json fallback = VemoJson({"string", Dir(), kDevice, "0", "1", "--lang", "fra", "--lang", "deu"});
+    ASSERT_TRUE(
+        WriteTextFile(File("tessel32.inf"), LanguageTableText({{"enu", 3, 0x656E7500, 0x409},
+                                                               {"deu", 4, 0x64657500, 0x407},
+                                                               {"fra", 5, 0x66726100, 0x40C}})));
+    Json fallback =
+        VemoJson({"string", Dir(), kDevice, "0", "1", "--lang", "fra", "--lang", "deu"});
     EXPECT_EQ(fallback["text"], "Temperaturf\xC3\xBChler");
 }
 
