@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "description.h"
 #include "exit_status.h"
+#include "path_text.h"
 #include "report.h"
 #include "resource_kind.h"
 #include "show.h"
@@ -205,7 +206,7 @@ Json ChosenEntry(ShowJob& job, const Json& description) {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!EntryMatches(entries[i], choice, i + 1)) continue;
         Json document = JsonDocument();
-        document["file"] = Latin1ToUtf8(job.Name());
+        SetPathJson(document, "file", job.Name());
         document["entry"] = i + 1;
         document[place.field] = entries[i];
         return document;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,27 +245,42 @@ TEST_F(VemoFolders, CheckOfNameIndexesAgreesWithTheLibrary) {
     }
 }
 
-// Runs vemo as a user who cannot write the folder: as nobody when the tests run as root, else
-// as this user. Empty when that cannot be arranged.
-std::vector<std::string> OtherUser(const std::string& root) {
-    if (::geteuid() != 0) return {"--"};  // env takes it as the end of its options
+// What runs vemo as a user who cannot write the folder: setpriv to nobody when the tests run as
+// root, else nothing (this user). None when that cannot be arranged.
+std::optional<std::vector<std::string>> OtherUser(const std::string& root) {
+    if (::geteuid() != 0) return std::vector<std::string>{};
     std::vector<std::string> prefix = {"setpriv", "--reuid=65534", "--regid=65534",
                                        "--clear-groups"};
     if (::access("/usr/bin/setpriv", X_OK) != 0 ||
         VemoIn(root, {"--version"}, {}, prefix).exitStatus != 0) {
-        return {};
+        return std::nullopt;
     }
     return prefix;
 }
 
+// Makes a folder and all below it read-only for as long as it lives, so that a test that ends
+// early still leaves a folder its owner can remove.
+class ReadOnlyTree {
+  public:
+    explicit ReadOnlyTree(const std::string& folder) : folder_(folder) { Set(0555, 0444); }
+    ~ReadOnlyTree() { Set(0755, 0644); }
+
+  private:
+    void Set(int folders, int files) {
+        fs::permissions(folder_, fs::perms(folders));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_)) {
+            fs::permissions(entry.path(), fs::perms(entry.is_directory() ? folders : files));
+        }
+    }
+    std::string folder_;
+};
+
 TEST_F(VemoFolders, ReadOnlyFolderUsesTheCacheOnce) {
     fs::permissions(Root(), fs::perms(0755));
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Folder())) {
-        fs::permissions(entry.path(), fs::perms(entry.is_directory() ? 0555 : 0444));
-    }
-    fs::permissions(Folder(), fs::perms(0555));
-    std::vector<std::string> other = OtherUser(Root());
-    if (other.empty()) GTEST_SKIP() << "cannot run vemo as another user here";
+    ReadOnlyTree readOnly(Folder());
+    std::optional<std::vector<std::string>> otherUser = OtherUser(Root());
+    if (!otherUser) GTEST_SKIP() << "cannot run vemo as another user here";
+    const std::vector<std::string>& other = *otherUser;
     const std::string cache = At("cache");
     ASSERT_TRUE(fs::create_directory(cache));
     if (::geteuid() == 0) {
