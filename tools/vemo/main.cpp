@@ -9,7 +9,9 @@
 #include <string>
 
 #include "commands.h"
+#include "completion.h"
 #include "exit_status.h"
+#include "help_footer.h"
 #include "output.h"
 #include "report.h"
 
@@ -24,10 +26,12 @@ CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,
 
 namespace {
 
+// The release of this tool and library, then the version the C interface reports, which
+// stays fixed while releases add to it.
 std::string VersionText() {
     uint16_t major = 0, minor = 0, build = 0;
     VemoGetZOTAPIVersion(&major, &minor, &build);
-    return Format("vemo %u.%u.%u", major, minor, build);
+    return Format("vemo %s (C interface %u.%u.%u)", VEMO32R_VERSION, major, minor, build);
 }
 
 void AddCommands(CLI::App& app, Action& action) {
@@ -44,19 +48,29 @@ void AddCommands(CLI::App& app, Action& action) {
 
 int Run(int argc, char** argv) {
     CLI::App app("Reads, checks and builds device resource files.", "vemo");
-    app.set_version_flag("--version", VersionText(), "Print the library version and exit");
-    app.require_subcommand(1);
+    app.set_version_flag("--version", VersionText(),
+                         "Print the release and the C interface version and exit");
+    // The hidden --completion prints a shell's completion script, which the build installs.
+    std::string completion;
+    app.add_option("--completion", completion)->check(CLI::IsMember({"bash", "zsh"}))->group("");
+    app.require_subcommand(0, 1);
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         return "vemo: " + std::string(error.what()) + "\nRun with --help for more information.\n";
     });
     Action action;
     AddCommands(app, action);
+    AddHelpFooters(app);
     try {
         app.parse(argc, argv);
+        if (completion.empty() && !action) throw CLI::RequiredError("A subcommand");
     } catch (const CLI::ParseError& error) {
         // --help and --version end parsing with an exit code of 0; everything else is a usage
         // error, whatever code CLI11 gives it.
         return app.exit(error) == 0 ? kExitOk : kExitUsage;
+    }
+    if (!completion.empty()) {
+        Out(completion == "bash" ? BashCompletion(app) : ZshCompletion(app));
+        return kExitOk;
     }
     try {
         return action ? action() : kExitUsage;
