@@ -57,7 +57,9 @@ def test_languages_by_number_extension_or_name(written: Path) -> None:
     # As the command line takes them: a locale number, an extension or a name from the
     # table, in any letter case; the names are those the language files give in English.
     german = vemo32r.locale(GERMAN)
-    for language in ["deu", "DEU", "German", "german", str(german), hex(german), german]:
+    languages: list[vemo32r.language.LocaleLike] = [
+        "deu", "DEU", "German", "german", str(german), hex(german), german]
+    for language in languages:
         with vemo32r.StringService(language, written) as service:
             assert service.string(4) == "Fühler", language
         assert vemo32r.LanguageTable(written).key(language) == 2

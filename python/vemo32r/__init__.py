@@ -21,7 +21,7 @@ import ctypes as _ctypes
 
 from . import _library
 from ._library import LIBRARY_ENVIRONMENT, load_library
-from ._version import __version__
+from ._version import __version__ as __version__
 from .catalog import Catalog, CatalogEntry, CatalogInfo, CatalogMatch, match_program_id
 from .constants import LOCALE_DEFAULT, STRING_UNAVAILABLE, BaseType, FileKind, Scope, Status
 from .errors import call as _call
