@@ -41,3 +41,9 @@ function(vemo32r_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_BINARY_DIR}/man/${target}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
+
+# A test that every place showing the release version agrees with project(VERSION).
+if(VEMO32R_BUILD_TESTS)
+  add_test(NAME version COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-version.sh
+    ${PROJECT_BINARY_DIR})
+endif()
