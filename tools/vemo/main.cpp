@@ -50,10 +50,17 @@ int Run(int argc, char** argv) {
     CLI::App app("Reads, checks and builds device resource files.", "vemo");
     app.set_version_flag("--version", VersionText(),
                          "Print the release and the C interface version and exit");
-    // The hidden --completion prints a shell's completion script, which the build installs.
-    std::string completion;
-    app.add_option("--completion", completion)->check(CLI::IsMember({"bash", "zsh"}))->group("");
-    app.require_subcommand(0, 1);
+    app.require_subcommand(1);
+    // The hidden --completion prints a shell's completion script, which the build installs;
+    // like --version it ends parsing with success, before a subcommand is required.
+    app.add_option_function<std::string>(
+           "--completion",
+           [&app](const std::string& shell) {
+               Out(shell == "bash" ? BashCompletion(app) : ZshCompletion(app));
+               throw CLI::Success();
+           })
+        ->check(CLI::IsMember({"bash", "zsh"}))
+        ->group("");
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         return "vemo: " + std::string(error.what()) + "\nRun with --help for more information.\n";
     });
@@ -62,15 +69,10 @@ int Run(int argc, char** argv) {
     AddHelpFooters(app);
     try {
         app.parse(argc, argv);
-        if (completion.empty() && !action) throw CLI::RequiredError("A subcommand");
     } catch (const CLI::ParseError& error) {
         // --help and --version end parsing with an exit code of 0; everything else is a usage
         // error, whatever code CLI11 gives it.
         return app.exit(error) == 0 ? kExitOk : kExitUsage;
-    }
-    if (!completion.empty()) {
-        Out(completion == "bash" ? BashCompletion(app) : ZshCompletion(app));
-        return kExitOk;
     }
     try {
         return action ? action() : kExitUsage;
