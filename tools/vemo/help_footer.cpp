@@ -24,7 +24,7 @@ const std::map<std::string, CommandHelp>& HelpTable() {
           "a file could not be read or shown (a failed CRC included)"}},
         {"check",
          {{"vemo check build/samples/STANDARD.TYP build/samples/STANDARD.ENU",
-           "vemo check build/samples || echo 'not sound'"},
+           "vemo check build/samples && echo 'all sound'"},
           "a file, index, entry or the catalog is not sound"}},
         {"catalog",
          {{"vemo catalog build/samples --add-dir build/samples/user --refresh",
