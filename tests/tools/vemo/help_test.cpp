@@ -58,13 +58,33 @@ std::vector<std::string> Section(const std::string& help, const std::string& hea
     return found;
 }
 
-// The first word of each line of a section that starts a new entry ("  show   Show a ...").
-std::vector<std::string> Subcommands() {
+// The subcommands a --help lists: the first word of each entry ("  show   Show a ...").
+std::vector<std::string> Subcommands(const std::vector<std::string>& path = {}) {
+    std::vector<std::string> arguments = path;
+    arguments.push_back("--help");
     std::vector<std::string> names;
-    for (const std::string& line : Section(Vemo({"--help"}).out, "Subcommands:")) {
+    for (const std::string& line : Section(Vemo(arguments).out, "Subcommands:")) {
         if (line.rfind("  ", 0) == 0 && line[2] != ' ') names.push_back(Words(line)[0]);
     }
     return names;
+}
+
+// Every command path below the top ({"show"}, and {"value", "decode"} for nested ones).
+std::vector<std::vector<std::string>> CommandPaths(const std::vector<std::string>& path = {}) {
+    std::vector<std::vector<std::string>> paths;
+    for (const std::string& name : Subcommands(path)) {
+        std::vector<std::string> below = path;
+        below.push_back(name);
+        paths.push_back(below);
+        for (const auto& deeper : CommandPaths(below)) paths.push_back(deeper);
+    }
+    return paths;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
 }
 
 // The long options a subcommand's --help lists ("--nvt" from "  --nvt TEXT Excludes: ...").
@@ -183,13 +203,17 @@ bool Offers(const std::vector<std::string>& offered, const std::string& word) {
 TEST(VemoCompletion, OffersEverySubcommandAndOption) {
     const bool zsh = Shell("/bin/sh", "command -v zsh").exitStatus == 0;
     if (!zsh) ADD_FAILURE() << "zsh is missing (scripts/install-deps.sh installs it)";
-    const std::vector<std::string> commands = Subcommands();
-    for (const std::string& command : commands) {
-        EXPECT_TRUE(Offers(BashOffers("vemo ''"), command)) << "bash: " << command;
+    for (const std::vector<std::string>& path : CommandPaths()) {
+        const std::string command = Joined(path);
+        const std::string parent =
+            "vemo " + Joined(std::vector<std::string>(path.begin(), path.end() - 1));
+        EXPECT_TRUE(Offers(BashOffers(parent + " ''"), path.back())) << "bash: " << command;
         if (zsh) {
-            EXPECT_TRUE(Offers(ZshOffers("vemo ''"), command)) << "zsh: " << command;
+            EXPECT_TRUE(Offers(ZshOffers(parent + " ''"), path.back())) << "zsh: " << command;
         }
-        const std::string help = Vemo({command, "--help"}).out;
+        std::vector<std::string> arguments = path;
+        arguments.push_back("--help");
+        const std::string help = Vemo(arguments).out;
         // After the subcommand and an option's value, the options are still those of the
         // subcommand.
         for (const std::string& option : LongOptions(help)) {
