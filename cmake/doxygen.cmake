@@ -13,3 +13,14 @@ if(DOXYGEN_FOUND)
     COMMENT "Building the API reference from include/vemo32r.h"
     VERBATIM)
 endif()
+
+# With VEMO32R_INSTALL_DOCS the reference is built with everything else and installed under
+# share/doc/vemo32r/html.
+if(VEMO32R_INSTALL_DOCS)
+  if(NOT DOXYGEN_FOUND)
+    message(FATAL_ERROR "VEMO32R_INSTALL_DOCS needs Doxygen (scripts/install-deps.sh installs it)")
+  endif()
+  add_custom_target(doc_for_install ALL)
+  add_dependencies(doc_for_install doc)
+  install(DIRECTORY ${VEMO32R_DOC_DIR}/html/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/html)
+endif()

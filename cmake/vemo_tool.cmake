@@ -4,11 +4,14 @@ if(TARGET vemo)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(nlohmann_json 3 REQUIRED)
   target_link_libraries(vemo PRIVATE CLI11::CLI11 nlohmann_json::nlohmann_json)
+  # The release version, which --version shows beside the C interface's own.
+  target_compile_definitions(vemo PRIVATE VEMO32R_VERSION="${PROJECT_VERSION}")
 endif()
 
 # The end-to-end tests (tests/tools/vemo) run the built program.
 if(TARGET test_vemo AND TARGET vemo)
-  target_compile_definitions(test_vemo PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>")
+  target_compile_definitions(test_vemo PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>"
+    VEMO32R_VERSION="${PROJECT_VERSION}")
   target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)
   add_dependencies(test_vemo vemo)
 endif()

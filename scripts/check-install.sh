@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the library as users and distributions do and checks what they get:
 # - the build given (default: build) into a temporary prefix;
-# - a fresh build with prefix /usr and a multiarch library directory, under DESTDIR.
+# - a fresh build with prefix /usr and a multiarch library directory, under DESTDIR, then the
+#   same without runpaths (-DVEMO32R_INSTALL_RPATH=OFF), as distributions package it.
 # Each time: only the C functions are exported, each under the library's version node; a C
 # caller builds through pkg-config (and, for the first, through find_package) and runs; every
 # installed program runs from where it was installed, finding the library by its runpath; and
-# every program has its man page, the licence and change log are there.
+# every program has its man page, the licence, change log and documents are there, and so are
+# the shell completions and the Python package, which finds the installed library by itself.
+# For /usr, pkg-config gives no -I (the system directory is dropped), and a C++ caller builds
+# through CMake's pkg_check_modules(... IMPORTED_TARGET).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -40,7 +44,7 @@ check_pkg_config_caller() {
     local pcdir=$1 libdir=$2 out=$work/caller-$RANDOM
     PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir \
         cc -std=c99 -Wall -Wextra -Werror "$work/caller.c" \
-        $(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags --libs vemo32r) \
+        $(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir ${PKG_CONFIG:-pkg-config} --cflags --libs vemo32r) \
         -o "$out"
     [ "$(LD_LIBRARY_PATH=$libdir "$out")" = "$expected" ] || fail "the pkg-config caller failed"
 }
@@ -60,9 +64,23 @@ check_programs() {
 }
 
 check_documents() {
-    local docdir=$1
-    [ -f "$docdir/LICENSE" ] && [ -f "$docdir/CHANGELOG.md" ] ||
-        fail "licence or change log missing in $docdir"
+    local docdir=$1 document
+    for document in LICENSE CHANGELOG.md vemo-json.md vemo-description.md; do
+        [ -f "$docdir/$document" ] || fail "$document missing in $docdir"
+    done
+}
+
+# The completions where bash-completion and zsh look, and the Python package, which loads the
+# installed library without being told where it is.
+check_completion_and_python() {
+    local datadir=$1 root=$2 package
+    [ -f "$datadir/bash-completion/completions/vemo" ] || fail "no bash completion in $datadir"
+    [ -f "$datadir/zsh/site-functions/_vemo" ] || fail "no zsh completion in $datadir"
+    package=$(find "$root" -path '*/vemo32r/__init__.py' -print -quit)
+    [ -n "$package" ] || fail "no Python package installed under $root"
+    [ "$(cd / && env -u VEMO32R_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$(dirname "$(dirname "$package")")" \
+        python3 -c 'import vemo32r; print(vemo32r.version())')" = "(2, 31, 33)" ] ||
+        fail "the installed Python package does not find the installed library"
 }
 
 cat > "$work/caller.c" <<'C'
@@ -102,6 +120,14 @@ check_exports "$library"
 check_pkg_config_caller "$libdir/pkgconfig" "$libdir"
 check_programs "$prefix/bin" "$prefix/share/man"
 check_documents "$prefix/share/doc/vemo32r"
+check_completion_and_python "$prefix/share" "$prefix"
+# A moved tree is found through pkg-config's own relocation.
+cp -a "$prefix" "$work/moved"
+moved_libdir=$work/moved/${libdir#"$prefix"/}
+[ "$(PKG_CONFIG_LIBDIR=$moved_libdir/pkgconfig pkg-config --define-prefix --variable=includedir \
+    vemo32r)" = "$work/moved/include" ] || fail "pkg-config --define-prefix does not find the moved tree"
+PKG_CONFIG="pkg-config --define-prefix" check_pkg_config_caller "$moved_libdir/pkgconfig" \
+    "$moved_libdir"
 
 mkdir -p "$work/project"
 cat > "$work/project/CMakeLists.txt" <<'CMAKE'
@@ -120,19 +146,51 @@ multiarch=$(cc -print-multiarch 2>/dev/null || true)
 multiarch_libdir=lib/${multiarch:-x86_64-linux-gnu}
 root=$work/root
 cmake -S . -B "$work/build-usr" -DCMAKE_BUILD_TYPE=Release -DVEMO32R_BUILD_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="$multiarch_libdir" >/dev/null
-cmake --build "$work/build-usr" -j"$(nproc)" >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="$multiarch_libdir" -DVEMO32R_INSTALL_RPATH=ON >/dev/null
+cmake --build "$work/build-usr" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" >/dev/null
 DESTDIR=$root cmake --install "$work/build-usr" >/dev/null
 libdir=$root/usr/$multiarch_libdir
 check_exports "$libdir/libvemo32r.so"
-includedir=$(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --variable=includedir vemo32r)
-[ "$(realpath "$includedir")" = "$(realpath "$root/usr/include")" ] ||
-    fail "the pkg-config file names $includedir for the header directory"
-check_pkg_config_caller "$libdir/pkgconfig" "$libdir"
+cflags=$(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags vemo32r)
+[ -z "$cflags" ] || fail "pkg-config --cflags gives '$cflags' for /usr, not nothing"
+# Under DESTDIR the tree is found by setting the prefix (pkg-config's --define-prefix only
+# knows <prefix>/lib*/pkgconfig, not a multiarch directory).
+PKG_CONFIG="pkg-config --define-variable=prefix=$root/usr" \
+    check_pkg_config_caller "$libdir/pkgconfig" "$libdir"
 check_programs "$root/usr/bin" "$root/usr/share/man"
 check_documents "$root/usr/share/doc/vemo32r"
+check_completion_and_python "$root/usr/share" "$root"
+
+# A C++ caller through pkg_check_modules(... IMPORTED_TARGET), with the /usr file as installed:
+# the compiler and linker find the DESTDIR tree as they would find /usr.
+mkdir -p "$work/cxx"
+printf '#include <cstdlib>\n#include <vemo32r.h>\nint main() { uint16_t m = 0; VemoGetZOTAPIVersion(&m, nullptr, nullptr); return m == 2 ? EXIT_SUCCESS : EXIT_FAILURE; }\n' \
+    > "$work/cxx/caller.cpp"
+cat > "$work/cxx/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(caller CXX)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VEMO32R REQUIRED IMPORTED_TARGET vemo32r)
+add_executable(caller caller.cpp)
+target_link_libraries(caller PRIVATE PkgConfig::VEMO32R)
+CMAKE
+CPATH=$root/usr/include LIBRARY_PATH=$libdir PKG_CONFIG_LIBDIR=$libdir/pkgconfig \
+    cmake -S "$work/cxx" -B "$work/cxx/build" >/dev/null
+CPATH=$root/usr/include LIBRARY_PATH=$libdir cmake --build "$work/cxx/build" >/dev/null ||
+    fail "a C++ caller does not build through pkg_check_modules"
+LD_LIBRARY_PATH=$libdir "$work/cxx/build/caller" || fail "the pkg_check_modules caller failed"
 for program in "$root"/usr/bin/*; do
     readelf -d "$program" | grep -q "R.*PATH.*\[\$ORIGIN/../$multiarch_libdir\]" ||
         fail "$(basename "$program") lacks the runpath \$ORIGIN/../$multiarch_libdir"
+done
+
+# 3. The same without runpaths, as Debian's packaging wants programs on /usr/bin.
+cmake -S . -B "$work/build-usr" -DVEMO32R_INSTALL_RPATH=OFF >/dev/null
+cmake --build "$work/build-usr" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" >/dev/null  # relinks
+DESTDIR=$work/root-norpath cmake --install "$work/build-usr" >/dev/null
+for program in "$work"/root-norpath/usr/bin/*; do
+    ! readelf -d "$program" | grep -q 'R.*PATH' || fail "$(basename "$program") has a runpath"
+    LD_LIBRARY_PATH=$work/root-norpath/usr/$multiarch_libdir "$program" --help >/dev/null ||
+        fail "$(basename "$program") without runpath does not run"
 done
 echo "install check passed"

@@ -10,11 +10,14 @@ command -v g++ >/dev/null || need+=(g++)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)
+# The checks of the manual page and of the shell completion, and the Python type check.
+command -v mandoc >/dev/null || need+=(mandoc)
+command -v zsh >/dev/null || need+=(zsh)
+command -v mypy >/dev/null || need+=(mypy)
 command -v doxygen >/dev/null || need+=(doxygen)
-# The Python package's tests: pytest, and pip with setuptools for its install check.
+# The Python package's tests: pytest, and venv with ensurepip for its offline install check.
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
-{ /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
-    2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
+/usr/bin/python3 -c "import ensurepip, venv" 2>/dev/null || need+=(python3-venv)
 # The benchmarks (scripts/bench.sh) also need Google Benchmark.
 if [ "${1:-}" = "--benchmarks" ]; then
     [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)

@@ -4,6 +4,8 @@ from __future__ import annotations
 
 from pathlib import Path
 
+from typing import Callable
+
 import pytest
 
 import vemo32r
@@ -44,15 +46,18 @@ def test_find(written: Path, kind: FileKind, scope: int, locale: object, found: 
 
 def test_failed_searches(written: Path) -> None:
     with vemo32r.Catalog(written) as catalog:
-        for search, cls in [
-            (lambda: catalog.find(MAKER_ID, FileKind.LANGUAGE, locale="fra"),
+        searches: list[tuple[Callable[[], object], type[vemo32r.VemoError]]] = [
+            (lambda: catalog.find(MAKER_ID, FileKind.LANGUAGE, locale=vemo32r.locale("fra")),
              vemo32r.NotFoundError),
+            (lambda: catalog.find(MAKER_ID, FileKind.LANGUAGE, locale="French"),
+             vemo32r.ParameterError),
             (lambda: catalog.find(MAKER_ID, FileKind.FPT, vemo32r.Scope.MANUFACTURER),
              vemo32r.NotFoundError),
             (lambda: catalog.find("80:01"), vemo32r.ParameterError),
             (lambda: catalog.dependency_code(b"\x80"), vemo32r.ParameterError),
             (lambda: catalog.add_directory(written), vemo32r.NoModifyError),
-        ]:
+        ]
+        for search, cls in searches:
             with pytest.raises(cls):
                 search()
     with pytest.raises(vemo32r.VemoError):

@@ -6,6 +6,7 @@ import os
 import re
 import subprocess
 import sys
+import types
 from pathlib import Path
 
 import pytest
@@ -15,7 +16,7 @@ from vemo32r import _prototypes as p
 
 HEADER = Path(__file__).resolve().parents[2] / "include" / "vemo32r.h"
 
-C_TYPES = {
+C_TYPES: dict[str, type] = {
     "int32_t": p.I32, "uint32_t": p.U32, "float": p.F32, "double": p.F64,
     "const char*": p.TEXT, "char*": p.BUF, "const uint8_t*": p.BYTES, "uint8_t*": p.U8P,
     "uint16_t*": p.U16P, "uint32_t*": p.U32P, "int32_t*": p.I32P, "float*": p.F32P,
@@ -28,7 +29,7 @@ C_TYPES = {
 
 def header_prototypes() -> dict[str, tuple[type, ...]]:
     text = re.sub(r"/\*.*?\*/", "", HEADER.read_text(), flags=re.S)
-    found = {}
+    found: dict[str, tuple[type, ...]] = {}
     for match in re.finditer(r"VEMO_API\s+VemoStatus\s+(\w+)\s*\((.*?)\);", text, re.S):
         arguments = [" ".join(a.split()) for a in match.group(2).split(",")]
         types = [re.sub(r"\s*\w+$", "", a).replace(" *", "*") for a in arguments]
@@ -97,6 +98,14 @@ def test_bad_program_ids_are_parameter_errors(bad: object) -> None:
     assert failure.value.status == vemo32r.Status.PARAMETER
 
 
+def test_only_public_names() -> None:
+    public = set(vemo32r.__all__)
+    assert dir(vemo32r) == sorted(public | {"__version__"})
+    for name in public:
+        value = getattr(vemo32r, name)
+        assert not name.startswith("_") and not isinstance(value, types.ModuleType), name
+
+
 def test_locales_and_texts() -> None:
     assert vemo32r.locale("deu") == 0x64657500
     assert vemo32r.locale(vemo32r.LOCALE_DEFAULT) == vemo32r.LOCALE_DEFAULT
@@ -122,7 +131,7 @@ def test_library_from_argument_environment_or_system_search(tmp_path: Path) -> N
     built = Path(os.environ["VEMO32R_LIBRARY"])
     probe = "import vemo32r, sys; print(vemo32r.load_library(*sys.argv[1:])._name)"
 
-    def run(environment: dict, *args: str) -> subprocess.CompletedProcess:
+    def run(environment: dict[str, str], *args: str) -> subprocess.CompletedProcess[str]:
         base = {k: v for k, v in os.environ.items()
                 if k not in ("VEMO32R_LIBRARY", "LD_LIBRARY_PATH")}
         return subprocess.run([sys.executable, "-c", probe, *args], env={**base, **environment},
@@ -134,5 +143,9 @@ def test_library_from_argument_environment_or_system_search(tmp_path: Path) -> N
     assert searched.stdout.strip() == "libvemo32r.so.2", searched.stderr
     missing = run({"VEMO32R_LIBRARY": str(tmp_path / "libvemo32r.so.2")})
     assert missing.returncode != 0 and "OSError" in missing.stderr
+    # The message says where the library is looked for and how to name it.
+    assert "VEMO32R_LIBRARY" in missing.stderr and "load_library()" in missing.stderr
+    unfound = run({}, "no/such/libvemo32r.so.2")
+    assert "cannot load the VEMO32R library no/such/libvemo32r.so.2" in unfound.stderr
     with pytest.raises(RuntimeError):
         vemo32r.load_library(tmp_path / "other.so")

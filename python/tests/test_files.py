@@ -5,6 +5,8 @@ from __future__ import annotations
 import gc
 from pathlib import Path
 
+from typing import Callable
+
 import pytest
 
 import vemo32r
@@ -50,7 +52,7 @@ def test_failures_of_opening(written: Path, tmp_path: Path) -> None:
     damaged.write_bytes(bytes(image))
     text = tmp_path / "notes.txt"
     text.write_text("not a resource file")
-    cases = [
+    cases: list[tuple[Callable[[], object], type[vemo32r.VemoError], int]] = [
         (lambda: vemo32r.TypeFile(tmp_path / "missing.typ"), vemo32r.NotFoundError, 4),
         (lambda: vemo32r.open_file(tmp_path / "missing.typ"), vemo32r.NotFoundError, 4),
         (lambda: vemo32r.TypeFile(written / "FIXTURE.FPT"), vemo32r.WrongKindError, 18),
@@ -81,13 +83,14 @@ def test_closed_objects_refuse_every_call(written: Path) -> None:
         thing.close()
         thing.close()  # a second close does nothing
         assert thing.closed
-    for call, status in [
+    calls: list[tuple[Callable[[], object], int]] = [
         (lambda: types.info, 5),
         (lambda: types.nvts[1], 5),
         (lambda: nvt.walk(), 21),
         (lambda: catalog.find(MAKER_ID), 5),
         (lambda: service.string(1), 28),
-    ]:
+    ]
+    for call, status in calls:
         with pytest.raises(vemo32r.VemoError) as failure:
             call()
         assert failure.value.status == status

@@ -4,13 +4,15 @@ from __future__ import annotations
 
 from pathlib import Path
 
+from typing import Callable, Iterator
+
 import pytest
 
 import vemo32r
 
 
 @pytest.fixture
-def fpt(written: Path):
+def fpt(written: Path) -> Iterator[vemo32r.FptFile]:
     with vemo32r.FptFile(written / "FIXTURE.FPT") as opened:
         yield opened
 
@@ -40,13 +42,14 @@ def test_profiles_and_their_members(fpt: vemo32r.FptFile) -> None:
 
 def test_missing_profiles_and_members(fpt: vemo32r.FptFile) -> None:
     assert fpt.find_empty_profile() == 2
-    for lookup, cls in [
+    lookups: list[tuple[Callable[[], object], type[vemo32r.VemoError]]] = [
         (lambda: fpt.profiles["nothing"], vemo32r.NotFoundError),
         (lambda: fpt.profile_by_key(1), vemo32r.NotFoundError),
         (lambda: fpt.profiles[4], vemo32r.NotFoundError),
         (lambda: fpt.nv_member(1, 3), vemo32r.ParameterError),
         (lambda: fpt.cp_member_by_attributes(1, 9, 0, 1), vemo32r.NotFoundError),
-    ]:
+    ]
+    for lookup, cls in lookups:
         with pytest.raises(cls):
             lookup()
     sensor = fpt.profiles[1]

@@ -9,8 +9,11 @@ import shutil
 import subprocess
 import sys
 from pathlib import Path
+from typing import Optional
 
 import pytest
+
+import vemo32r
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -32,7 +35,7 @@ with vemo32r.Catalog("build/samples", read_only=False) as catalog:
 """
 
 
-def run_python(code: str, cwd: Path, path: Path) -> subprocess.CompletedProcess:
+def run_python(code: str, cwd: Path, path: Path) -> subprocess.CompletedProcess[str]:
     environment = dict(os.environ, PYTHONPATH=str(path), PYTHONIOENCODING="utf-8")
     return subprocess.run([sys.executable, "-c", code], cwd=cwd, env=environment,
                           capture_output=True, text=True, encoding="utf-8", timeout=120)
@@ -54,19 +57,52 @@ def test_readme_example_runs_on_the_samples(tmp_path: Path) -> None:
     assert lines[-1] == "Betriebsart Heizung, Lüftung, Klima"
 
 
-def test_pip_installs_the_package_offline(tmp_path: Path) -> None:
-    pytest.importorskip("pip")
-    target = tmp_path / "site"
+def in_venv(python: Path, *args: str, cwd: Optional[Path] = None) -> str:
+    """Run the venv's Python (without the tests' PYTHONPATH); its output, failing on failure."""
+    environment = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    run = subprocess.run([str(python), *args], env=environment, cwd=cwd, capture_output=True,
+                         text=True, timeout=300)
+    assert run.returncode == 0, run.stdout + run.stderr
+    return run.stdout
+
+
+def test_pip_installs_wheel_and_sdist_offline_without_build_packages(tmp_path: Path) -> None:
+    # A venv without the system's packages, whose pip comes from ensurepip, and without
+    # setuptools: nothing to build with but the package's own backend, and no network.
+    subprocess.run([sys.executable, "-m", "venv", str(tmp_path / "venv")], check=True,
+                   timeout=300)
+    python = tmp_path / "venv" / "bin" / "python"
+    in_venv(python, "-m", "pip", "uninstall", "-q", "-y", "setuptools")
+    assert "absent" in in_venv(python, "-c", "import importlib.util as u; "
+                               "print(u.find_spec('setuptools') or 'absent')")
+    # A copy keeps what the build leaves out of the source tree.
     work = tmp_path / "source"
-    # A copy keeps the build's leftovers (build/, *.egg-info) out of the source tree.
-    subprocess.run(["cp", "-r", str(ROOT / "python"), str(work)], check=True)
-    install = subprocess.run(
-        [sys.executable, "-m", "pip", "install", "--no-build-isolation", "--no-index",
-         "--no-deps", "--disable-pip-version-check", "--target", str(target), str(work)],
-        capture_output=True, text=True, timeout=300)
-    assert install.returncode == 0, install.stdout + install.stderr
-    assert (target / "vemo32r" / "py.typed").is_file()
-    result = run_python("import vemo32r; print(vemo32r.version(), vemo32r.__file__)", tmp_path,
-                        target)
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.startswith("(2, 31, 33) " + str(target))
+    shutil.copytree(ROOT / "python", work, ignore=shutil.ignore_patterns("tests"))
+    pip = ("-m", "pip", "install", "-q", "--no-index", "--disable-pip-version-check")
+    probe = ("import vemo32r; print(vemo32r.__version__, vemo32r.version(), vemo32r.__file__, "
+             "vemo32r.Catalog.open.__name__)")
+    site = str(tmp_path / "venv" / "lib")
+    in_venv(python, *pip, str(work))
+    assert in_venv(python, "-c", probe).startswith(f"{vemo32r.__version__} (2, 31, 33) {site}")
+    in_venv(python, *pip, "--force-reinstall", "--no-deps", "-e", str(work))
+    assert in_venv(python, "-c", probe, cwd=tmp_path).split()[4].startswith(str(work))
+    # The sdist the backend writes installs the same way, and holds all a build needs.
+    archive = in_venv(python, "-c", "import sys, vemo32r_backend as b; print(b.build_sdist(sys.argv[1]))",
+                      str(tmp_path), cwd=work / "backend").strip()
+    assert archive == f"vemo32r-{vemo32r.__version__}.tar.gz"
+    in_venv(python, *pip, "--force-reinstall", str(tmp_path / archive))
+    assert in_venv(python, "-c", probe, cwd=tmp_path).startswith(vemo32r.__version__)
+    shown = in_venv(python, "-m", "pip", "show", "-f", "vemo32r")
+    assert f"Version: {vemo32r.__version__}" in shown and "vemo32r/py.typed" in shown
+
+
+def test_backend_reads_pyproject_as_tomllib_does() -> None:
+    tomllib = pytest.importorskip("tomllib")
+    sys.path.insert(0, str(ROOT / "python" / "backend"))
+    try:
+        import vemo32r_backend
+    finally:
+        sys.path.pop(0)
+    text = (ROOT / "python" / "pyproject.toml").read_text(encoding="utf-8")
+    assert vemo32r_backend.read_toml(text) == {"": {}, **tomllib.loads(text)}
+    assert vemo32r_backend.metadata()["version"] == vemo32r.__version__

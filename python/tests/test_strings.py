@@ -50,4 +50,28 @@ def test_language_table(written: Path) -> None:
         vemo32r.locale(GERMAN), 0x407, "deu", "Deutsch")
     assert [language.extension for language in table] == ["enu", "deu"]
     with pytest.raises(vemo32r.NotFoundError):
-        table.key("fra")
+        table.key(vemo32r.locale("fra"))  # a locale value the table does not list
+
+
+def test_languages_by_number_extension_or_name(written: Path) -> None:
+    # As the command line takes them: a locale number, an extension or a name from the
+    # table, in any letter case; the names are those the language files give in English.
+    german = vemo32r.locale(GERMAN)
+    languages: list[vemo32r.language.LocaleLike] = [
+        "deu", "DEU", "German", "german", str(german), hex(german), german]
+    for language in languages:
+        with vemo32r.StringService(language, written) as service:
+            assert service.string(4) == "Fühler", language
+        assert vemo32r.LanguageTable(written).key(language) == 2
+    with vemo32r.Catalog(written) as catalog:
+        assert catalog.find(MAKER_ID, vemo32r.FileKind.LANGUAGE, locale="German").path.endswith(
+            "FIXTURE.DEU")
+    with vemo32r.StringService(["deu", "English"], written) as service:
+        assert service.string(4) == "Fühler"
+    # An unknown language is an error, never the default language in its place.
+    for unknown in ["xyz", "Klingon", "0xZZ", ""]:
+        with pytest.raises(vemo32r.ParameterError, match="unknown language"):
+            vemo32r.StringService(unknown, written)
+    with vemo32r.StringService("deu", written) as service:
+        with pytest.raises(vemo32r.ParameterError):
+            service.add_locale("xyz")

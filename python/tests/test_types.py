@@ -4,6 +4,8 @@ from __future__ import annotations
 
 from pathlib import Path
 
+from typing import Callable, Iterator
+
 import pytest
 
 import vemo32r
@@ -12,12 +14,17 @@ from vemo32r import BaseType as T
 
 
 @pytest.fixture
-def types(written: Path):
+def types(written: Path) -> Iterator[vemo32r.TypeFile]:
     with vemo32r.TypeFile(written / "FIXTURE.TYP") as opened:
         yield opened
 
 
-def summary(nodes: list[vemo32r.Node]) -> list[tuple]:
+def _scalar(node: vemo32r.Node) -> vemo32r.ScalarDetails:
+    assert isinstance(node.details, vemo32r.ScalarDetails)
+    return node.details
+
+
+def summary(nodes: list[vemo32r.Node]) -> list[tuple[object, ...]]:
     return [(n.depth, n.path, n.name, n.offset, n.size, n.type) for n in nodes]
 
 
@@ -86,8 +93,10 @@ def test_cpt_values_and_names(types: vemo32r.TypeFile) -> None:
         assert send_time.cp_flag and send_time.value_size == 2
         assert send_time.values == (b"\x00\x00", b"\x17\x70", b"\x00\x64", None)
         assert by_name.values == send_time.values and by_name.number == 1
-    for lookup in (lambda: types.nvts["SNVTnothing"], lambda: types.cpts[2],
-                   lambda: types.nvts["UNVTtemp"]):
+    lookups: list[Callable[[], object]] = [
+        lambda: types.nvts["SNVTnothing"], lambda: types.cpts[2], lambda: types.nvts["UNVTtemp"],
+        lambda: types.nvts["nothing"]]
+    for lookup in lookups:
         with pytest.raises(vemo32r.NotFoundError):
             lookup()
 
@@ -98,7 +107,7 @@ def test_enumeration_sets_are_mappings(types: vemo32r.TypeFile) -> None:
     mode = sets[1]
     assert dict(mode) == {0: "OFF", 1: "ON", 2: "AUTO", 255: "NUL"}
     assert (mode.tag, mode.file_name) == ("mode_t", "mode_t.htm")
-    assert mode.members[-1] == vemo32r.EnumMember(255, "NUL", (3, 7))
+    assert mode.members[-1] == vemo32r.EnumMember(255, vemo32r.Text("NUL"), (3, 7))
     assert mode.value_of("AUTO") == 2
     assert sets.by_tag("mode_t") == mode == sets.by_file_name("MODE_T.HTM")
     with pytest.raises(vemo32r.NotFoundError):
@@ -143,7 +152,7 @@ def test_graft_consumes_the_subtree(written: Path) -> None:
             assert not temp.closed
             zone.graft("temperature", temp)
             assert temp.closed
-            assert zone.find("temperature").details.invalid_value == 0x7FFF
+            assert _scalar(zone.find("temperature")).invalid_value == 0x7FFF
 
 
 def test_value_overrides(types: vemo32r.TypeFile) -> None:
@@ -165,17 +174,31 @@ def test_trees_built_node_by_node() -> None:
         assert [(n.path, n.offset, n.size) for n in tree.walk()] == [
             ("", 0, 9), ("a", 0, 1), ("b", 1, 6), ("b[0]", 1, 2), ("b[1]", 3, 2), ("b[2]", 5, 2),
             ("c", 7, 2)]
-        assert tree.find("a").details.invalid_value == 0xFF
+        assert _scalar(tree.find("a")).invalid_value == 0xFF
         subtree = vemo32r.TreeBuilder().float("f", -1.0, 1.0).tree
         tree.graft("c", subtree)
         assert tree.find("c").details == vemo32r.FloatDetails(-1.0, 1.0)
-    for build, cls in [
+    builds: list[tuple[Callable[[], object], type[vemo32r.VemoError]]] = [
         (lambda: vemo32r.TreeBuilder().array("root", 2), vemo32r.ParameterError),
         (lambda: vemo32r.TreeBuilder().struct("s", 1).bitfield("x", 4, 5, False, 0, 1),
          vemo32r.ParameterError),
         (lambda: vemo32r.TreeBuilder().struct("s", 2).tree, vemo32r.SequenceError),
         (lambda: vemo32r.TreeBuilder().float("f", 0, 1).float("g", 0, 1),
          vemo32r.SequenceError),
-    ]:
+    ]
+    for build, cls in builds:
         with pytest.raises(cls):
             build()
+
+
+def test_short_names_as_the_command_line_takes_them(types: vemo32r.TypeFile) -> None:
+    # "temp" has four letters, which the library refuses as a full name; "pair" is found after
+    # the prefix of the standard set.
+    for short, full, number in [("temp", "SNVTtemp", 1), ("pair", "SNVTpair", 2),
+                                ("SNVTpair", "SNVTpair", 2)]:
+        with types.nvts[short] as nvt:
+            assert (nvt.name, nvt.number) == (full, number)
+    with types.cpts["send_time"] as cpt:
+        assert cpt.name == "SCPTsend_time" and cpt.values[1] == b"\x17\x70"
+    with pytest.raises(vemo32r.NotFoundError):
+        types.cpts["temp"]  # a CPT name is looked up among the CPTs only

@@ -17,13 +17,14 @@ Every failure raises a :class:`VemoError` that carries the library's status and 
 
 from __future__ import annotations
 
-import ctypes
-import types
+import ctypes as _ctypes
 
 from . import _library
 from ._library import LIBRARY_ENVIRONMENT, load_library
+from ._version import __version__ as __version__
 from .catalog import Catalog, CatalogEntry, CatalogInfo, CatalogMatch, match_program_id
 from .constants import LOCALE_DEFAULT, STRING_UNAVAILABLE, BaseType, FileKind, Scope, Status
+from .errors import call as _call
 from .errors import (
     CrcError,
     EmptyRecordError,
@@ -41,7 +42,6 @@ from .errors import (
     VemoError,
     VersionError,
     WrongKindError,
-    call,
     status_text,
 )
 from .files import FileVersion, HeaderInfo, ResourceFile, file_kind, open_file
@@ -60,49 +60,63 @@ from .type_tree import (
     TreeBuilder,
     TypeTree,
 )
-from .values import ProgramId, Text, encode_text, locale, locale_code, program_id, read_text
-
-__version__ = "2.31.33"
+from .values import ProgramId, Text, locale, locale_code, program_id
+from .values import encode_text as _encode_text
+from .values import read_text as _read_text
 
 
 def version() -> tuple[int, int, int]:
     """The version of the loaded library: (2, 31, 33)."""
-    parts = [ctypes.c_uint16() for _ in range(3)]
-    _library.function("VemoGetZOTAPIVersion")(*map(ctypes.byref, parts))
+    parts = [_ctypes.c_uint16() for _ in range(3)]
+    _library.function("VemoGetZOTAPIVersion")(*map(_ctypes.byref, parts))
     return parts[0].value, parts[1].value, parts[2].value
 
 
 def type_name(code: int) -> Text:
     """The display name of a base type code."""
-    return read_text(
+    return _read_text(
         lambda buffer, length: _library.raw_call(
-            "VemoGetTypeNameString", code, buffer, ctypes.byref(length)),
+            "VemoGetTypeNameString", code, buffer, _ctypes.byref(length)),
         "VemoGetTypeNameString")[1]
 
 
 def lookup_type_name(name: str) -> BaseType:
     """The base type code of a display name, ignoring letter case; NotFoundError if none."""
-    code = ctypes.c_uint32()
-    call("VemoLookupTypeNameString", encode_text(name, "name"), ctypes.byref(code))
+    code = _ctypes.c_uint32()
+    _call("VemoLookupTypeNameString", _encode_text(name, "name"), _ctypes.byref(code))
     return BaseType(code.value)
 
 
 def check_crc(data: bytes, crc: int) -> bool:
     """Whether the CRC-16/ARC of ``data`` is ``crc``."""
-    return call("VemoCheckCRC", bytes(data), len(data), crc, accept=(Status.CRC,)) == Status.OK
+    return _call("VemoCheckCRC", bytes(data), len(data), crc, accept=(Status.CRC,)) == Status.OK
 
 
 def supported_formats(kind: FileKind) -> tuple[int, int]:
     """The lowest and highest format version supported for a file kind."""
-    lowest, highest = ctypes.c_uint8(), ctypes.c_uint8()
-    call("VemoSupportedFormats", int(kind), ctypes.byref(lowest), ctypes.byref(highest))
+    lowest, highest = _ctypes.c_uint8(), _ctypes.c_uint8()
+    _call("VemoSupportedFormats", int(kind), _ctypes.byref(lowest), _ctypes.byref(highest))
     return lowest.value, highest.value
 
 
-__all__ = sorted(
-    name
-    for name, value in globals().items()
-    if not name.startswith("_")
-    and not isinstance(value, types.ModuleType)
-    and name not in ("annotations", "call", "encode_text", "read_text")
-)
+# The public names, one place for all: a module added to the package adds its names here.
+__all__ = [
+    "ArrayDetails", "BaseType", "BitfieldDetails", "Catalog", "CatalogEntry", "CatalogInfo",
+    "CatalogMatch", "CpMember", "Cpt", "CrcError", "EmptyRecordError", "EnumDetails",
+    "EnumMember", "EnumSet", "FileKind", "FileTypeError", "FileVersion", "FloatDetails",
+    "FptFile", "FptFileInfo", "HandleError", "HeaderInfo", "InternalError",
+    "LIBRARY_ENVIRONMENT", "LOCALE_DEFAULT", "LanguageFile", "LanguageInfo", "LanguageTable",
+    "NoModifyError", "Node", "NotFoundError", "NvMember", "Nvt", "OutOfResourcesError",
+    "ParameterError", "Profile", "ProgramId", "ReferenceDetails", "ResourceFile",
+    "STRING_UNAVAILABLE", "ScalarDetails", "Scope", "SequenceError", "Status", "StringService",
+    "StringServiceError", "StructDetails", "Text", "TreeBuilder", "TreeHandleError",
+    "TruncatedError", "TypeFile", "TypeFileInfo", "TypeTree", "VemoError", "VersionError",
+    "WrongKindError", "check_crc", "file_kind", "load_library", "locale", "locale_code",
+    "lookup_type_name", "match_program_id", "open_file", "program_id", "status_text",
+    "supported_formats", "type_name", "version",
+]
+
+
+def __dir__() -> list[str]:
+    """Only the public names (the submodules and helpers stay reachable, but unlisted)."""
+    return sorted([*__all__, "__version__"])

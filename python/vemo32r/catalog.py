@@ -5,13 +5,15 @@ from __future__ import annotations
 import ctypes
 import os
 from dataclasses import dataclass
-from typing import Iterator, Union
+from typing import Iterator, Literal, Union, overload
 
 from . import _library
 from .constants import FileKind, Scope, Status
 from .errors import call, error
 from .files import OpenFile, ResourceFile, open_file
-from .language import LocaleLike
+from .fpt_file import FptFile
+from .language import LanguageFile, LocaleLike, resolve_locale
+from .type_file import TypeFile
 from .values import (
     PathLike,
     ProgramId,
@@ -20,7 +22,6 @@ from .values import (
     encode_path,
     read_text,
     take_array,
-    to_locale,
     to_program_id,
 )
 
@@ -85,6 +86,7 @@ class Catalog(OpenFile):
 
     def __init__(self, directory: PathLike, read_only: bool = True) -> None:
         self.directory = Text.from_bytes(encode_path(directory))
+        self._path = directory
         handle = ctypes.c_void_p()
         call("VemoOpenCatalog", encode_path(directory), 1 if read_only else 0,
              ctypes.byref(handle))
@@ -110,10 +112,14 @@ class Catalog(OpenFile):
         """The listed resource directories, directory number 1 first."""
         count = self.info.directories
         with self._using() as handle:
-            return [read_text(
-                lambda buffer, length, n=number: _library.raw_call(
-                    "VemoCatalogGetDir", handle, n, buffer, ctypes.byref(length)),
-                "VemoCatalogGetDir", 512)[1] for number in range(1, count + 1)]
+            return [self._directory(handle, number) for number in range(1, count + 1)]
+
+    @staticmethod
+    def _directory(handle: ctypes.c_void_p, number: int) -> Text:
+        return read_text(
+            lambda buffer, length: _library.raw_call(
+                "VemoCatalogGetDir", handle, number, buffer, ctypes.byref(length)),
+            "VemoCatalogGetDir", 512)[1]
 
     def files(self, kind: FileKind) -> Iterator[CatalogEntry]:
         """The entries of the files of one kind, in list order."""
@@ -154,7 +160,7 @@ class Catalog(OpenFile):
         every scope, most specific first); for language files, in ``locale``. Raises
         NotFoundError when none applies."""
         pid = bytes(to_program_id(program_id))
-        wanted = to_locale(locale)
+        wanted = resolve_locale(locale, self._path)
         major, minor = ctypes.c_uint16(), ctypes.c_uint8()
         with self._using() as handle:
             _, path = read_text(
@@ -164,17 +170,74 @@ class Catalog(OpenFile):
                 "VemoSearchCatalog", 512)
         return CatalogMatch(path, (major.value, minor.value))
 
+    @overload
+    def open(
+        self,
+        program_id: ProgramIdLike,
+        kind: Literal[FileKind.TYPE] = ...,
+        scope: Union[Scope, int] = ...,
+        locale: LocaleLike = ...,
+        *,
+        min_data_version: int = ...,
+        verify_crc: bool = ...,
+        empty_entries: bool = ...,
+    ) -> TypeFile: ...
+
+    @overload
+    def open(
+        self,
+        program_id: ProgramIdLike,
+        kind: Literal[FileKind.FPT],
+        scope: Union[Scope, int] = ...,
+        locale: LocaleLike = ...,
+        *,
+        min_data_version: int = ...,
+        verify_crc: bool = ...,
+        empty_entries: bool = ...,
+    ) -> FptFile: ...
+
+    @overload
+    def open(
+        self,
+        program_id: ProgramIdLike,
+        kind: Literal[FileKind.LANGUAGE],
+        scope: Union[Scope, int] = ...,
+        locale: LocaleLike = ...,
+        *,
+        min_data_version: int = ...,
+        verify_crc: bool = ...,
+        empty_entries: bool = ...,
+    ) -> LanguageFile: ...
+
+    @overload
+    def open(
+        self,
+        program_id: ProgramIdLike,
+        kind: FileKind,
+        scope: Union[Scope, int] = ...,
+        locale: LocaleLike = ...,
+        *,
+        min_data_version: int = ...,
+        verify_crc: bool = ...,
+        empty_entries: bool = ...,
+    ) -> ResourceFile: ...
+
     def open(
         self,
         program_id: ProgramIdLike,
         kind: FileKind = FileKind.TYPE,
         scope: Union[Scope, int] = Scope.ANY,
         locale: LocaleLike = 0,
-        **options: bool,
+        *,
+        min_data_version: int = 0,
+        verify_crc: bool = True,
+        empty_entries: bool = False,
     ) -> ResourceFile:
-        """Find the file as :meth:`find` does and open it (see :func:`open_file`)."""
+        """Find the file as :meth:`find` does and open it with the options of
+        :func:`open_file`: a TypeFile, FptFile or LanguageFile by ``kind``."""
         match = self.find(program_id, kind, scope, locale)
-        return open_file(os.fsdecode(match), kind, **options)
+        return open_file(os.fsdecode(match), kind, min_data_version=min_data_version,
+                         verify_crc=verify_crc, empty_entries=empty_entries)
 
     def dependency_code(self, program_id: ProgramIdLike) -> int:
         """A code that changes whenever a file that applies to the device changes."""

@@ -9,7 +9,7 @@ from __future__ import annotations
 
 import ctypes
 from dataclasses import dataclass
-from typing import Callable, Generic, Iterator, Optional, TypeVar, Union
+from typing import TYPE_CHECKING, Callable, Generic, Iterator, Literal, Optional, TypeVar, Union, overload
 
 from ._handle import OwnedHandle
 from .constants import FileKind, Status
@@ -24,6 +24,11 @@ from .values import (
     take_array,
     to_program_id,
 )
+
+if TYPE_CHECKING:
+    from .fpt_file import FptFile
+    from .language import LanguageFile
+    from .type_file import TypeFile
 
 _Item = TypeVar("_Item")
 
@@ -179,6 +184,50 @@ def file_kind(path: PathLike) -> FileKind:
     raise FileTypeError(Status.FILE_TYPE, detail=f"not a resource file: {path!r}")
 
 
+@overload
+def open_file(
+    path: PathLike,
+    kind: Literal[FileKind.TYPE],
+    *,
+    min_data_version: int = ...,
+    verify_crc: bool = ...,
+    empty_entries: bool = ...,
+) -> "TypeFile": ...
+
+
+@overload
+def open_file(
+    path: PathLike,
+    kind: Literal[FileKind.FPT],
+    *,
+    min_data_version: int = ...,
+    verify_crc: bool = ...,
+    empty_entries: bool = ...,
+) -> "FptFile": ...
+
+
+@overload
+def open_file(
+    path: PathLike,
+    kind: Literal[FileKind.LANGUAGE],
+    *,
+    min_data_version: int = ...,
+    verify_crc: bool = ...,
+    empty_entries: bool = ...,
+) -> "LanguageFile": ...
+
+
+@overload
+def open_file(
+    path: PathLike,
+    kind: Optional[FileKind] = ...,
+    *,
+    min_data_version: int = ...,
+    verify_crc: bool = ...,
+    empty_entries: bool = ...,
+) -> ResourceFile: ...
+
+
 def open_file(
     path: PathLike,
     kind: Optional[FileKind] = None,
@@ -190,12 +239,11 @@ def open_file(
     """Open a resource file and return the view of its kind (TypeFile, FptFile or
     LanguageFile). Without ``kind``, the kind is taken from the file's first bytes."""
     # The views build on this module, so they are imported here rather than at its top.
-    from .fpt_file import FptFile
-    from .language import LanguageFile
-    from .type_file import TypeFile
+    from . import fpt_file, language, type_file
 
-    classes: dict[FileKind, type[ResourceFile]] = {
-        FileKind.TYPE: TypeFile, FileKind.FPT: FptFile, FileKind.LANGUAGE: LanguageFile}
+    classes: dict[FileKind, type[ResourceFile]] = {FileKind.TYPE: type_file.TypeFile,
+                                                   FileKind.FPT: fpt_file.FptFile,
+                                                   FileKind.LANGUAGE: language.LanguageFile}
     wanted = FileKind(kind) if kind is not None else file_kind(path)
     if wanted not in classes:
         raise FileTypeError(Status.FILE_TYPE, detail=f"{wanted.name} files are not opened here")

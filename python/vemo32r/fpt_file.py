@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import ctypes
 from dataclasses import dataclass, field
-from typing import Optional, Union
+from typing import Optional, Sequence, Union
 
 from . import _library
 from .constants import FileKind, Status
@@ -114,9 +114,9 @@ class _MemberOutputs:
                 free_array(array)
             raise error(status, function)
 
-    def values(self) -> tuple[Optional[bytes], ...]:
+    def values(self) -> list[Optional[bytes]]:
         """Copies of the arrays handed out, which are released."""
-        return tuple(take_array(array, self.value_length.value) for array in self.arrays)
+        return [take_array(array, self.value_length.value) for array in self.arrays]
 
     def pairs(self) -> tuple[tuple[int, int], tuple[int, int]]:
         """The two info pairs."""
@@ -189,7 +189,8 @@ class FptFile(ResourceFile):
             return self._profile(handle, number.value, key, name.value, fields, counts)
 
     def _profile(self, handle: ctypes.c_void_p, number: int, key: int, name: bytes,
-                 fields: list, counts: list) -> Profile:
+                 fields: Sequence["ctypes._SimpleCData[int]"],
+                 counts: Sequence[ctypes.c_uint8]) -> Profile:
         flags = []
         for function in ("VemoGetFPTObsolete", "VemoGetFPTInherit"):
             flag = ctypes.c_uint8()
@@ -215,7 +216,7 @@ class FptFile(ResourceFile):
             call("VemoGetFPTNVMemberNumber", handle, profile, position, ref(number))
         return NvMember(position, number.value, Text.from_bytes(out.name.value), out.lead.value,
                         out.pairs(), attribute_byte.value, attribute_value.value, flags.value,
-                        out.value_length.value, values)
+                        out.value_length.value, (values[0], values[1], values[2]))
 
     def nv_member_position(self, profile: int, member_number: int) -> int:
         """The position of the NV member with this member number."""
@@ -248,8 +249,8 @@ class FptFile(ResourceFile):
             number, details = self._cp_extras(handle, profile, position)
         return CpMember(position, number, word.value, Text.from_bytes(out.name.value),
                         out.lead.value, out.pairs(), attribute_byte.value, attribute_value.value,
-                        member_byte.value, out.value_length.value, values,
-                        details)
+                        member_byte.value, out.value_length.value,
+                        (values[0], values[1], values[2], values[3]), details)
 
     def cp_member_by_attributes(
         self, profile: int, attribute_word: int, attribute_byte: int, attribute_value: int
@@ -268,8 +269,8 @@ class FptFile(ResourceFile):
             number, details = self._cp_extras(handle, profile, position.value)
         return CpMember(position.value, number, attribute_word, Text.from_bytes(out.name.value),
                         out.lead.value, out.pairs(), attribute_byte, attribute_value,
-                        member_byte.value, out.value_length.value, values,
-                        details)
+                        member_byte.value, out.value_length.value,
+                        (values[0], values[1], values[2], values[3]), details)
 
     def _cp_extras(self, handle: ctypes.c_void_p, profile: int,
                    position: int) -> tuple[int, Optional[tuple[int, int]]]:

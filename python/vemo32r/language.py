@@ -3,13 +3,15 @@
 from __future__ import annotations
 
 import ctypes
+import os
+import re
 from dataclasses import dataclass
 from typing import Iterable, Iterator, Mapping, Optional, Union
 
 from . import _library
 from ._handle import OwnedHandle
 from .constants import LOCALE_DEFAULT, FileKind, Scope, Status
-from .errors import NotFoundError, call
+from .errors import NotFoundError, ParameterError, VemoError, call
 from .files import ResourceFile
 from .values import (
     PathLike,
@@ -18,11 +20,28 @@ from .values import (
     encode_path,
     encode_text,
     read_text,
-    to_locale,
     to_program_id,
 )
 
+#: A language: a locale value, or as the command line takes it, a text holding a locale
+#: number (decimal, or hex after 0x), or a language's extension ("deu") or name ("German")
+#: from the language table.
 LocaleLike = Union[int, str]
+
+
+def resolve_locale(value: LocaleLike, directory: Optional[PathLike] = None) -> int:
+    """The locale value of a language (see :data:`LocaleLike`). Extensions and names are
+    looked up in the language table of ``directory`` when it holds one (``tessel32.inf``),
+    else in the installation's; names are those the language files of the catalog of
+    ``directory`` give in the default language. Raises ParameterError for a language the table
+    does not know."""
+    if isinstance(value, int):
+        return value & 0xFFFFFFFF
+    if re.fullmatch(r"[0-9]+|0[xX][0-9A-Fa-f]+", value):
+        return int(value, 0) & 0xFFFFFFFF
+    has_table = directory is not None and os.path.isfile(
+        os.path.join(os.fsdecode(directory), "tessel32.inf"))
+    return LanguageTable(directory if has_table else None).locale(value, directory)
 
 
 class Strings(Mapping[int, Text]):
@@ -108,17 +127,20 @@ class StringService(OwnedHandle):
         wanted = [locales] if isinstance(locales, (int, str)) else list(locales)
         if not wanted:
             wanted = [LOCALE_DEFAULT]
+        self._catalog_directory = catalog_directory
+        first = resolve_locale(wanted[0], catalog_directory)
         handle = ctypes.c_void_p()
         directory = encode_path(catalog_directory) if catalog_directory is not None else None
-        call("VemoStartStringService", to_locale(wanted[0]), directory, ctypes.byref(handle))
+        call("VemoStartStringService", first, directory, ctypes.byref(handle))
         super().__init__(handle.value or 0)
         for extra in wanted[1:]:
             self.add_locale(extra)
 
     def add_locale(self, value: LocaleLike) -> None:
         """Append a preferred locale; a locale listed already gives a VemoError (15)."""
+        locale_value = resolve_locale(value, self._catalog_directory)
         with self._using() as handle:
-            call("VemoAddStringServiceLocale", handle, to_locale(value))
+            call("VemoAddStringServiceLocale", handle, locale_value)
 
     def string(
         self,
@@ -175,11 +197,12 @@ class LanguageTable:
         ms_locale_id: Optional[int] = None,
         extension: Optional[str] = None,
     ) -> int:
-        """The key of the first language with this locale, Windows locale ID or extension."""
+        """The key of the first language with this locale (a value, or a language's extension
+        or name, see :func:`resolve_locale`), Windows locale ID or extension."""
         key = ctypes.c_uint16()
         if locale_value is not None:
-            call("VemoGetLanguageKeyFromLocale", self._directory, to_locale(locale_value),
-                 ctypes.byref(key))
+            call("VemoGetLanguageKeyFromLocale", self._directory,
+                 self._locale_of(locale_value), ctypes.byref(key))
         elif ms_locale_id is not None:
             call("VemoGetLanguageKeyFromMSLocaleID", self._directory, ms_locale_id,
                  ctypes.byref(key))
@@ -202,14 +225,15 @@ class LanguageTable:
         ms_id, value = ctypes.c_uint32(), ctypes.c_uint32()
         extension = ctypes.create_string_buffer(4)
         directory = encode_path(catalog_directory) if catalog_directory is not None else None
-        if display_locale is None:
+        shown = self._locale_of(display_locale) if display_locale is not None else None
+        if shown is None:
             call("VemoGetLanguageInfo", self._directory, 0, key, directory, ref(ms_id),
                  ref(value), extension, None, None)
             name = None
         else:
             _, name = read_text(
                 lambda buffer, length: _library.raw_call(
-                    "VemoGetLanguageInfo", self._directory, to_locale(display_locale), key,
+                    "VemoGetLanguageInfo", self._directory, shown, key,
                     directory, ref(ms_id), ref(value), extension, buffer, ref(length)),
                 "VemoGetLanguageInfo")
         return LanguageInfo(key, value.value, ms_id.value, Text.from_bytes(extension.value), name)
@@ -217,3 +241,27 @@ class LanguageTable:
     def __iter__(self) -> Iterator[LanguageInfo]:
         for key in range(1, len(self) + 1):
             yield self.info(key)
+
+    def locale(self, language: str, catalog_directory: Optional[PathLike] = None) -> int:
+        """The locale value of the language with this extension, or else this name in the
+        default language (through the catalog of ``catalog_directory``), ignoring letter case.
+        Raises ParameterError when no language of the table has it."""
+        wanted = language.lower()
+        languages = list(self)
+        for entry in languages:
+            if entry.extension.lower() == wanted:
+                return entry.locale
+        for entry in languages:
+            try:
+                named = self.info(entry.key, LOCALE_DEFAULT, catalog_directory).name
+            except VemoError:
+                continue  # no language file gives this language a name
+            if named is not None and named.lower() == wanted:
+                return entry.locale
+        raise ParameterError(Status.PARAMETER, detail=(
+            f"unknown language {language!r} (give a locale number, or an extension or name "
+            "from the language table)"))
+
+    def _locale_of(self, value: LocaleLike) -> int:
+        directory = os.fsdecode(self._directory) if self._directory is not None else None
+        return resolve_locale(value, directory)

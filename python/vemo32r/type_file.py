@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import ctypes
 from dataclasses import dataclass, field
-from typing import Iterator, Mapping, Optional, Union
+from typing import Callable, Iterator, Mapping, Optional, Union
 
 from . import _library
 from .constants import BaseType, FileKind, Status
@@ -187,13 +187,27 @@ class TypeFile(ResourceFile):
         status = _library.raw_call(function, handle, number, ctypes.byref(flag))
         return status == Status.OK and bool(flag.value)
 
+    def _by_name(self, kind: str, name: str, attempt: Callable[[bytes], int]) -> int:
+        """Run ``attempt`` on a type name as the library shows it (``"SNVTtemp"``) and, when
+        no entry has that name, on the name after the prefix of this file's set and kind, so
+        that a name as stored (``"temp"``) is found too, as the command line finds it."""
+        raw = encode_text(name, "name")
+        status = attempt(raw)
+        if status in (Status.NOT_FOUND, Status.PARAMETER):
+            prefix = (b"U" if self.header.user_set else b"S") + kind.encode("ascii")
+            status = attempt(prefix + raw)
+        return status
+
     def nvt(self, key: Union[int, str]) -> Nvt:
-        """The NVT with this entry number or name (``"SNVTtemp"``, ``"UNVTzone"``)."""
+        """The NVT with this entry number or name: as the library shows it (``"SNVTtemp"``,
+        ``"UNVTzone"``) or as stored (``"temp"``)."""
         tree, number = ctypes.c_void_p(), ctypes.c_uint16()
         with self._using() as handle:
             if isinstance(key, str):
-                call("VemoGetNVTByName", handle, encode_text(key, "name"),
-                     ctypes.byref(number), ctypes.byref(tree))
+                status = self._by_name("NVT", key, lambda name: _library.raw_call(
+                    "VemoGetNVTByName", handle, name, ctypes.byref(number), ctypes.byref(tree)))
+                if status != Status.OK:
+                    raise error(status, "VemoGetNVTByName", key)
             else:
                 number.value = key
                 call("VemoGetNVT", handle, key, ctypes.byref(tree))
@@ -203,7 +217,8 @@ class TypeFile(ResourceFile):
         return nvt
 
     def cpt(self, key: Union[int, str]) -> Cpt:
-        """The CPT with this entry number or name, with its value arrays."""
+        """The CPT with this entry number or name (``"SCPTlocation"`` or ``"location"``), with
+        its value arrays."""
         ref = ctypes.byref
         tree, number = ctypes.c_void_p(), ctypes.c_uint16()
         flag, size = ctypes.c_uint32(), ctypes.c_uint16()
@@ -211,9 +226,9 @@ class TypeFile(ResourceFile):
         with self._using() as handle:
             if isinstance(key, str):
                 function = "VemoGetCPTByNameEx"
-                status = _library.raw_call(function, handle, encode_text(key, "name"),
-                                           ref(number), ref(tree), ref(flag),
-                                           *map(ref, arrays), ref(size))
+                status = self._by_name("CPT", key, lambda name: _library.raw_call(
+                    function, handle, name, ref(number), ref(tree), ref(flag), *map(ref, arrays),
+                    ref(size)))
             else:
                 function = "VemoGetCPTEx"
                 number.value = key

@@ -103,7 +103,7 @@ def locale(value: Union[int, str]) -> int:
     """A locale value: an ``int`` as it is, or a three-letter code such as ``"deu"``."""
     if isinstance(value, int):
         return value & 0xFFFFFFFF
-    raw = value.encode("ascii", "replace") if isinstance(value, str) else bytes(value)
+    raw = value.encode("ascii", "replace")
     if len(raw) != 3:
         raise ParameterError(Status.PARAMETER, detail=f"locale {value!r} is not three letters")
     return int.from_bytes(raw + b"\0", "big")
@@ -115,7 +115,7 @@ def locale_code(value: int) -> str:
 
 
 def read_text(
-    fill: Callable[[ctypes.Array, ctypes.c_uint16], int],
+    fill: Callable[["ctypes.Array[ctypes.c_char]", ctypes.c_uint16], int],
     name: str,
     size: int = 256,
     accept: tuple[int, ...] = (),

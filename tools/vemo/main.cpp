@@ -9,7 +9,9 @@
 #include <string>
 
 #include "commands.h"
+#include "completion.h"
 #include "exit_status.h"
+#include "help_footer.h"
 #include "output.h"
 #include "report.h"
 
@@ -24,10 +26,12 @@ CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,
 
 namespace {
 
+// The release of this tool and library, then the version the C interface reports, which
+// stays fixed while releases add to it.
 std::string VersionText() {
     uint16_t major = 0, minor = 0, build = 0;
     VemoGetZOTAPIVersion(&major, &minor, &build);
-    return Format("vemo %u.%u.%u", major, minor, build);
+    return Format("vemo %s (C interface %u.%u.%u)", VEMO32R_VERSION, major, minor, build);
 }
 
 void AddCommands(CLI::App& app, Action& action) {
@@ -56,13 +60,25 @@ std::string UnknownCommand(CLI::App& app, int argc, char** argv) {
 
 int Run(int argc, char** argv) {
     CLI::App app("Reads, checks and builds device resource files.", "vemo");
-    app.set_version_flag("--version", VersionText(), "Print the library version and exit");
+    app.set_version_flag("--version", VersionText(),
+                         "Print the release and the C interface version and exit");
     app.require_subcommand(1);
+    // The hidden --completion prints a shell's completion script, which the build installs;
+    // like --version it ends parsing with success, before a subcommand is required.
+    app.add_option_function<std::string>(
+           "--completion",
+           [&app](const std::string& shell) {
+               Out(shell == "bash" ? BashCompletion(app) : ZshCompletion(app));
+               throw CLI::Success();
+           })
+        ->check(CLI::IsMember({"bash", "zsh"}))
+        ->group("");
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         return "vemo: " + std::string(error.what()) + "\nRun with --help for more information.\n";
     });
     Action action;
     AddCommands(app, action);
+    AddHelpFooters(app);
     if (std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         ReportError("", unknown + "\nRun with --help for more information.");
         return kExitUsage;

@@ -62,7 +62,7 @@ class VemoTool : public ::testing::Test {
 TEST_F(VemoTool, VersionAndHelpOnEveryCommand) {
     ProgramRun version = Vemo({"--version"});
     EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.out, "vemo 2.31.33\n");
+    EXPECT_EQ(version.out, "vemo " VEMO32R_VERSION " (C interface 2.31.33)\n");
     for (const char* command : {"check", "catalog", "find", "depcode", "string", "languages",
                                 "device", "show", "build"}) {
         ProgramRun help = Vemo({command, "--help"});

@@ -1,0 +1,25 @@
+# Run when installing: writes the pkg-config file for the prefix installed to. The library and
+# header directories are absolute and normalised (no "..", no trailing "/"), written under
+# ${prefix} when they lie inside it, so that pkg-config --define-prefix can move them.
+function(vemo32r_normal_path path result)
+  cmake_path(SET path NORMALIZE "${path}")
+  string(REGEX REPLACE "(.)/$" "\\1" path "${path}")
+  set(${result} "${path}" PARENT_SCOPE)
+endfunction()
+
+vemo32r_normal_path("${CMAKE_INSTALL_PREFIX}" VEMO32R_PC_PREFIX)
+foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
+  set(dir "${VEMO32R_${kind}}")
+  if(NOT IS_ABSOLUTE "${dir}")
+    set(dir "${VEMO32R_PC_PREFIX}/${dir}")
+  endif()
+  vemo32r_normal_path("${dir}" dir)
+  string(FIND "${dir}/" "${VEMO32R_PC_PREFIX}/" at)
+  if(at EQUAL 0 AND NOT VEMO32R_PC_PREFIX STREQUAL "/")
+    string(LENGTH "${VEMO32R_PC_PREFIX}" length)
+    string(SUBSTRING "${dir}" ${length} -1 rest)
+    set(dir "\${prefix}${rest}")
+  endif()
+  set(VEMO32R_PC_${kind} "${dir}")
+endforeach()
+configure_file("${VEMO32R_PC_TEMPLATE}" "${VEMO32R_PC_OUTPUT}" @ONLY)
