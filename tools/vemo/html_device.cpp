@@ -1,5 +1,6 @@
 // A device's page: every file that applies to it, its types with references resolved for it
 // (drawn and listed), its profiles and its strings, the languages side by side.
+#include <algorithm>
 #include <map>
 
 #include "html_pages.h"
@@ -44,11 +45,14 @@ std::string TypesHtml(Site& site, const SiteFile& file, const ProgramId& id) {
     return html;
 }
 
+// Visits the files of `files` that apply, the most specific scope first.
 template <typename Visit>
-void ForEachApplying(const std::vector<SiteFile>& files, const std::vector<CatalogFile>& applying,
+void ForEachApplying(const std::vector<SiteFile>& files, std::vector<CatalogFile> applying,
                      Visit visit) {
-    for (const SiteFile& file : files) {
-        for (const CatalogFile& entry : applying) {
+    std::stable_sort(applying.begin(), applying.end(),
+                     [](const CatalogFile& a, const CatalogFile& b) { return a.scope > b.scope; });
+    for (const CatalogFile& entry : applying) {
+        for (const SiteFile& file : files) {
             if (entry.kind == file.entry.kind && entry.index == file.entry.index) visit(file);
         }
     }

@@ -3,6 +3,8 @@
 #include "html_svg.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 
 #include "html_text.h"
@@ -17,31 +19,41 @@ constexpr int kNumbers = 16;  // the byte numbers above the ruler
 constexpr int kRuler = 24;    // height of a byte box
 constexpr int kBand = 34;     // height of a band of fields
 constexpr int kRowGap = 18;
-constexpr int kBit = 48;            // width of a bit in a bitfield byte
-constexpr double kCharWidth = 7.2;  // a generous width of a character of the 12px labels
+constexpr int kBit = 48;          // width of a bit in a bitfield byte
+constexpr double kEllipsis = 12;  // the width of the ellipsis that ends a cut label
 
 std::string Number(double value) {
     return Format("%g", value);
 }
 
+// The width of a character of the 12px labels, in pixels, taken generously (the widest of the
+// usual sans-serif fonts), so that a label judged to fit does fit.
+double CharWidth(unsigned char c) {
+    constexpr double kEm = 12;
+    if (c >= 0x80) return kEm;  // a letter beyond ASCII, or a part of one
+    if (c == 'W' || c == 'M' || c == 'm' || c == '@' || c == '%') return kEm;
+    if (c == 'w' || c == '&' || c == '#') return 0.84 * kEm;
+    if (std::isupper(c)) return 0.8 * kEm;
+    if (std::strchr(".,:;'|!il ", c) != nullptr) return 0.36 * kEm;
+    return 0.66 * kEm;
+}
+
 // A label cut to what fits in `width` pixels, with an ellipsis where it was cut.
 std::string Fit(const std::string& label, int width) {
-    size_t room = static_cast<size_t>(std::max(0.0, (width - 6) / kCharWidth));
-    // Count characters, not bytes: continuation bytes of UTF-8 take no room.
-    size_t characters = 0, cut = label.size();
-    for (size_t i = 0; i < label.size(); ++i) {
-        if ((static_cast<unsigned char>(label[i]) & 0xC0) == 0x80) continue;
-        if (++characters > room) {
-            cut = i;
-            break;
+    const double room = width - 6;
+    double used = 0;
+    size_t fits = 0;  // bytes of whole characters that fit with an ellipsis after them
+    for (size_t i = 0; i < label.size();) {
+        size_t next = i + 1;
+        while (next < label.size() && (static_cast<unsigned char>(label[next]) & 0xC0) == 0x80) {
+            ++next;
         }
+        used += CharWidth(static_cast<unsigned char>(label[i]));
+        if (used > room) return fits == 0 ? "" : label.substr(0, fits) + "\xE2\x80\xA6";
+        if (used + kEllipsis <= room) fits = next;
+        i = next;
     }
-    if (cut == label.size()) return label;
-    if (room == 0) return "";
-    // Back off one more character for the ellipsis.
-    while (cut > 0 && (static_cast<unsigned char>(label[--cut]) & 0xC0) == 0x80) {
-    }
-    return label.substr(0, cut) + "\xE2\x80\xA6";
+    return label;
 }
 
 std::string Rect(int x, int y, int width, int height, const std::string& attributes) {
