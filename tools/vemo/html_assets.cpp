@@ -23,7 +23,9 @@ a { color: #0b4f8a; }
 table { border-collapse: collapse; margin: 0.5em 0 1em; }
 th, td { border: 1px solid #bbb; padding: 0.2em 0.5em; text-align: left; vertical-align: top;
   overflow-wrap: anywhere; }
-th { background: #eee; }
+th { background: #eee; white-space: nowrap; }
+table.nodes td:nth-child(n+2):nth-child(-n+7) { white-space: nowrap; }
+table.nodes td:nth-child(8) { min-width: 10em; }
 td code { font-size: 0.9em; }
 .indent { display: inline-block; width: 1.2em; }
 ul.names { margin: 0.2em 0 0; padding-left: 1.2em; font-size: 0.9em; }

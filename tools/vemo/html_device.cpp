@@ -38,7 +38,7 @@ std::string TypesHtml(Site& site, const SiteFile& file, const ProgramId& id) {
             uint32_t index = entry["index"].get<uint32_t>();
             html += Element("h3", Link(TypePage(file.entry, list, index),
                                        entry["type"]["name"].get<std::string>()));
-            html += TypeSection(site, entry, id.data(),
+            html += TypeSection(site, entry, BuildLayout(entry["type"]), id.data(),
                                 Format("layout-%u-%s-%u", file.entry.index, list, index));
         }
     }

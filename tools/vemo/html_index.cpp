@@ -58,8 +58,8 @@ std::string ListOf(const std::vector<SiteFile>& files) {
 }  // namespace
 
 void WriteIndexPage(Site& site) {
-    std::string body = Element("p", Escape("Resource directory " + Latin1ToUtf8(site.directory)),
-                               "class=\"facts\"");
+    std::string body =
+        Element("p", Escape("Resource directory " + site.directory), "class=\"facts\"");
     body += Element("h2", "Devices") + DevicesTable(site);
     if (!site.devices.empty()) {
         std::string items;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "html_layout.h"
 #include "html_site.h"
 #include "html_text.h"
 
@@ -21,10 +22,11 @@ void WriteStringPages(Site& site);
 void WriteDevicePage(Site& site, const ProgramId& id);
 void WriteSearchFiles(const Site& site);
 
-// A type: its drawn layout and the table of its nodes, then a CPT's values. Enumerations and
-// references are looked up for the device `programId`; `id` makes the drawing's ids unique.
-std::string TypeSection(const Site& site, const Json& entry, const uint8_t* programId,
-                        const std::string& id);
+// A type (an entry of a type file, laid out as `layout`): its drawn layout and the table of
+// its nodes, then a CPT's values. Enumerations and references are looked up for the device
+// `programId`; `id` makes the drawing's ids unique.
+std::string TypeSection(const Site& site, const Json& entry, const Layout& layout,
+                        const uint8_t* programId, const std::string& id);
 // The profiles of an FPT file with their members, each linked to the type it names.
 std::string ProfilesSection(const Site& site, const SiteFile& fpt, const uint8_t* programId);
 // Strings of several language files side by side, one row per index.

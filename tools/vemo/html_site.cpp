@@ -97,6 +97,7 @@ void Site::ReadFiles() {
 
 void Site::Write(const std::string& name, const std::string& text) const {
     std::string path = out + "/" + name;
+    errno = 0;
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     if (stream) stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (stream) stream.close();

@@ -37,7 +37,7 @@ std::string RangeText(const Json& node) {
 std::string ScalingText(const Json& node) {
     if (!HasFactors(node)) return "";
     const Json& factors = node["factors"];
-    return Format("A %u, B %d, C %d: %g to %g", factors[0].get<unsigned>(),
+    return Format("A %u, B %d, C %d: %.10g to %.10g", factors[0].get<unsigned>(),
                   static_cast<int16_t>(factors[1].get<uint16_t>()),
                   static_cast<int16_t>(factors[2].get<uint16_t>()),
                   Scaled(factors, node["minimum"].get<double>()),
@@ -137,14 +137,14 @@ void WriteTypePage(Site& site, const SiteFile& file, const std::string& list, co
                     Escape(Format(", %u bytes", entry["type"]["size"].get<unsigned>())) +
                     (entry["obsolete"].get<bool>() ? ", obsolete" : ""),
                 "class=\"facts\"");
-    body += TypeSection(site, entry, file.entry.programTemplate.data(), "layout");
+    Layout layout = BuildLayout(entry["type"]);
+    body += TypeSection(site, entry, layout, file.entry.programTemplate.data(), "layout");
     site.Write(
         page,
         Page(name,
              {{"Resource set", "index.html"}, {fileName, TypeFilePage(file.entry)}, {name, ""}},
              body));
     site.AddSearch("type", name, fileName, page);
-    Layout layout = BuildLayout(entry["type"]);
     for (size_t i = 1; i < layout.rows.size(); ++i) {
         site.AddSearch("field", layout.rows[i].name, name, page);
     }
@@ -154,10 +154,10 @@ std::string EntriesTable(const SiteFile& file, const std::string& list) {
     std::vector<HtmlRow> rows;
     for (const Json& entry : file.content.value(list, Json::array())) {
         uint32_t index = entry["index"].get<uint32_t>();
-        rows.push_back({std::to_string(index),
-                        Link(TypePage(file.entry, list, index), EntryName(entry)),
-                        entry["type"]["type"].get<std::string>(), entry["type"]["size"].dump(),
-                        entry["obsolete"].get<bool>() ? "obsolete" : ""});
+        rows.push_back(
+            {std::to_string(index), Link(TypePage(file.entry, list, index), EntryName(entry)),
+             Escape(entry["type"]["type"].get<std::string>()), entry["type"]["size"].dump(),
+             entry["obsolete"].get<bool>() ? "obsolete" : ""});
     }
     return Table({"Entry", "Name", "Type", "Size", ""}, rows);
 }
@@ -198,9 +198,8 @@ void WriteTypeFilePage(Site& site, const SiteFile& file) {
 
 }  // namespace
 
-std::string TypeSection(const Site& site, const Json& entry, const uint8_t* programId,
-                        const std::string& id) {
-    Layout layout = BuildLayout(entry["type"]);
+std::string TypeSection(const Site& site, const Json& entry, const Layout& layout,
+                        const uint8_t* programId, const std::string& id) {
     std::string html = Element("figure", LayoutSvg(layout, id), "class=\"drawing\"");
     if (entry.value("unresolved", false)) {
         html += Element("p", "Its references could not be resolved: they are shown as stored.",
