@@ -49,10 +49,16 @@ describe("the samples' site", () => {
     await visitAll(pathToFileURL(site).href + "/");
   });
 
-  it("loads every page from a web server the same way", async () => {
+  it("loads every page from a web server the same way, and searches there too", async () => {
     const { server, origin } = await serve(site);
     try {
       await visitAll(origin + "/");
+      const page = await watchedPage(browser, origin + "/");
+      await page.goto(origin + "/" + pageOf("type", "UNVTzone_status"));
+      const found = await search(page, "zone_status");
+      assert.deepEqual(found.map((r) => r.name), ["UNVTzone_status"]);
+      assert.deepEqual(page.problems, []);
+      await page.close();
     } finally {
       server.close();
     }
