@@ -44,7 +44,7 @@ export async function launchBrowser() {
   const profile = temporaryDirectory("vemo-chromium-");
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`, "--hide-scrollbars", "--font-render-hinting=none"];
+    `--user-data-dir=${profile}`, "--hide-scrollbars"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: findChromium(), ignoreDefaultArgs: true,
     args, pipe: true, defaultViewport: { width: 1280, height: 800 } });

@@ -24,6 +24,14 @@ function describeFile(sample, replace) {
   return JSON.stringify({ ...description, ...replace });
 }
 
+// An array of structures: every element a cell of its own, the first one with its fields.
+const kRecords = { name: "records", type: "struct", obsolete: 0, fields: [
+  { name: "n", type: "unsigned char", min: 0, max: 3 },
+  { name: "rows", type: "array", count: 3, element: { type: "struct", fields: [
+    { name: "a", type: "unsigned char", min: 0, max: 1 },
+    { name: "b", type: "signed long int", min: 0, max: 1 }] } },
+] };
+
 function hostileTypes() {
   const fields = [...Array(36).keys()].map((i) => i % 2 === 0
     ? { name: `f${i}<i>&"'`, type: "unsigned char", min: 0, max: 9 }
@@ -36,6 +44,7 @@ function hostileTypes() {
         { name: kLong, type: "unsigned char", min: 0, max: 1 },
         { name: kInjections[2], type: "array", count: 300, element: { type: "unsigned char", min: 0, max: 1 } },
       ] },
+      kRecords,
     ],
     cpts: [],
     enumSets: [{ tag: kInjections[2], fileName: "x.htm", members: [{ value: 1, name: kInjections[0] }] }],
@@ -128,6 +137,26 @@ describe("a hostile resource set", () => {
       if (name.includes("W")) assert.ok(boxes.some((b) => b.label === "297 more"));
       await page.close();
     }
+  });
+
+  it("draws each element of an array of structures, the first with its fields", async () => {
+    const page = await open(index.find((e) => e[0] === "type" && e[1] === "SNVTrecords")[3]);
+    const drawing = await page.evaluate(() => {
+      const svg = document.querySelector("svg.layout");
+      const left = (e) => e.getBoundingClientRect().left;
+      return {
+        bytes: [...svg.querySelectorAll("rect.byte")].map(left),
+        fields: Object.fromEntries([...svg.querySelectorAll("g.field")].map((g) =>
+          [g.querySelector("text.label").textContent, left(g.querySelector("rect"))])),
+      };
+    });
+    assert.equal(drawing.bytes.length, 10);
+    assert.deepEqual(Object.keys(drawing.fields).sort(), ["SNVTrecords", "[0]", "[1]", "[2]", "a", "b", "n", "rows"]);
+    // rows starts at byte 1; element i at 1 + 3i; the first element's fields at bytes 1 and 2.
+    const at = (byte) => drawing.bytes[byte];
+    assert.deepEqual([drawing.fields["[0]"], drawing.fields["[1]"], drawing.fields["[2]"]], [at(1), at(4), at(7)]);
+    assert.deepEqual([drawing.fields.a, drawing.fields.b], [at(1), at(2)]);
+    await page.close();
   });
 
   it("renders the 65,535 strings and searches an index of as many entries", async () => {

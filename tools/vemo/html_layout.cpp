@@ -125,10 +125,11 @@ class LayoutBuilder {
         uint32_t size = Number(element, "size");
         // The walk delivers the element at the place of the last one.
         int64_t shift = static_cast<int64_t>(start) - Number(element, "offset");
+        size_t first = layout_.spans.size();  // the first element's span; its fields follow it
         int height =
             Place(element, band, shift, depth, Format("%s[0..%u]", name.c_str(), count - 1), false);
-        layout_.spans.back().label = "[0]";
-        std::string kind = layout_.spans.back().kind;
+        layout_.spans[first].label = "[0]";
+        std::string kind = layout_.spans[first].kind;
         for (uint32_t i = 1; i < count; ++i) {
             if (count > kShownElements && i == 2) {
                 uint32_t last = start + (count - 1) * size;
