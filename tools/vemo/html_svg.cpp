@@ -18,8 +18,12 @@ constexpr int kColumn = 64;   // width of a byte column
 constexpr int kNumbers = 16;  // the byte numbers above the ruler
 constexpr int kRuler = 24;    // height of a byte box
 constexpr int kBand = 34;     // height of a band of fields
+constexpr int kRulerGap = 6;  // between the ruler and the first band
 constexpr int kRowGap = 18;
 constexpr int kBit = 48;          // width of a bit in a bitfield byte
+constexpr int kBitsRuler = 34;    // a bitfield byte's heading and bit numbers, above its bits
+constexpr int kBitBox = 12;       // height of a bit
+constexpr int kBitsGap = 4;       // between the bits and the bitfields
 constexpr double kEllipsis = 12;  // the width of the ellipsis that ends a cut label
 
 std::string Number(double value) {
@@ -105,7 +109,7 @@ Geometry Measure(const Layout& layout) {
         geometry.columnOf[layout.columns[i].first] = i;
     size_t count = layout.columns.size();
     geometry.rows = static_cast<int>((count + kColumnsPerRow - 1) / kColumnsPerRow);
-    geometry.rowHeight = kNumbers + kRuler + 6 + layout.bands * kBand + kRowGap;
+    geometry.rowHeight = kNumbers + kRuler + kRulerGap + layout.bands * kBand + kRowGap;
     int columns = static_cast<int>(std::min<size_t>(count, kColumnsPerRow));
     geometry.width = 2 * kMargin + std::max(columns * kColumn, layout.bits.empty() ? 0 : 8 * kBit);
     return geometry;
@@ -137,7 +141,7 @@ std::string Span(const LayoutSpan& span, const Geometry& geometry) {
     for (size_t from = first; from <= last;) {
         size_t to = std::min(last, (from / kColumnsPerRow + 1) * kColumnsPerRow - 1);
         int x = geometry.X(from);
-        int y = geometry.Y(from) + kNumbers + kRuler + 6 + span.band * kBand;
+        int y = geometry.Y(from) + kNumbers + kRuler + kRulerGap + span.band * kBand;
         int width = static_cast<int>(to - from + 1) * kColumn;
         bool continued = from != first;
         svg += Box(x, y, width, kBand - 2, cssClass + (continued ? " continued" : ""),
@@ -160,16 +164,16 @@ std::string Bits(const Layout& layout, int top, int& height) {
         for (int bit = 0; bit < 8; ++bit) {
             int x = kMargin + bit * kBit;
             svg += Label(x + kBit / 2.0, y + 30, std::to_string(7 - bit), "number");
-            svg += Rect(x + 1, y + 34, kBit - 2, kRuler / 2, "class=\"bit\"");
+            svg += Rect(x + 1, y + kBitsRuler, kBit - 2, kBitBox, "class=\"bit\"");
         }
         for (const LayoutBits* bits : fields) {
             int width = static_cast<int>(std::clamp(bits->width, 1u, 8u)) * kBit;
             int x = kMargin + static_cast<int>(std::min(bits->bitOffset, 7u)) * kBit;
-            svg += Box(x, y + 34 + kRuler / 2 + 4, width, kBand - 2, "field bitfield", bits->label,
-                       Format("%u bits", bits->width), bits->title) +
+            svg += Box(x, y + kBitsRuler + kBitBox + kBitsGap, width, kBand - 2, "field bitfield",
+                       bits->label, Format("%u bits", bits->width), bits->title) +
                    "\n";
         }
-        y += 34 + kRuler / 2 + 4 + kBand + kRowGap;
+        y += kBitsRuler + kBitBox + kBitsGap + kBand + kRowGap;
     }
     height = y - top;
     return svg;
