@@ -20,7 +20,7 @@ constexpr int kRuler = 24;    // height of a byte box
 constexpr int kBand = 34;     // height of a band of fields
 constexpr int kRulerGap = 6;  // between the ruler and the first band
 constexpr int kRowGap = 18;
-constexpr int kBit = 48;          // width of a bit in a bitfield byte
+constexpr int kBit = 64;          // width of a bit in a bitfield byte
 constexpr int kBitsRuler = 34;    // a bitfield byte's heading and bit numbers, above its bits
 constexpr int kBitBox = 12;       // height of a bit
 constexpr int kBitsGap = 4;       // between the bits and the bitfields
@@ -170,7 +170,8 @@ std::string Bits(const Layout& layout, int top, int& height) {
             int width = static_cast<int>(std::clamp(bits->width, 1u, 8u)) * kBit;
             int x = kMargin + static_cast<int>(std::min(bits->bitOffset, 7u)) * kBit;
             svg += Box(x, y + kBitsRuler + kBitBox + kBitsGap, width, kBand - 2, "field bitfield",
-                       bits->label, Format("%u bits", bits->width), bits->title) +
+                       bits->label, Format("%u bit%s", bits->width, bits->width == 1 ? "" : "s"),
+                       bits->title) +
                    "\n";
         }
         y += kBitsRuler + kBitBox + kBitsGap + kBand + kRowGap;

@@ -86,7 +86,8 @@ std::string DetailsHtml(const Site& site, const Json& node, const uint8_t* progr
         return Escape(Format("%u members", node["member_count"].get<unsigned>()));
     }
     if (type == "bitfield") {
-        return Escape(Format("%u bits from bit offset %u%s", node["width"].get<unsigned>(),
+        unsigned width = node["width"].get<unsigned>();
+        return Escape(Format("%u bit%s from bit offset %u%s", width, width == 1 ? "" : "s",
                              node["bit_offset"].get<unsigned>(),
                              node["signed"].get<bool>() ? ", signed" : ""));
     }
