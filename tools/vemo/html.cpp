@@ -2,6 +2,9 @@
 // a page per type file, type, FPT file and string set, each type's layout drawn, a device's page
 // with everything that applies to it, and a search box over every name. The pages need nothing
 // but their own folder: no network, no script or font from elsewhere.
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -24,6 +27,9 @@ bool MakeOutputDirectory(const std::string& out, Failures& failures) {
     std::filesystem::create_directories(out, error);
     if (!error && !std::filesystem::is_directory(out, error)) {
         error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (!error && ::access(out.c_str(), W_OK | X_OK) != 0) {
+        error = std::error_code(errno, std::generic_category());
     }
     if (error) failures.Add(out, error.message());
     return !error;
