@@ -26,7 +26,7 @@ std::string ValuesText(const Json& member) {
     std::string text;
     for (const Json& value : member["values"]) {
         if (value.is_null()) continue;
-        text += (text.empty() ? "" : " ") + value.get<std::string>();
+        text += (text.empty() ? "" : " ") + ValueText(value);
     }
     return text;
 }

@@ -114,8 +114,8 @@ std::string CptValuesHtml(const Json& entry) {
     const Json& values = entry["values"];
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i].is_null()) continue;
-        rows.push_back({Escape(Format("value %zu", i + 1)),
-                        TextElement("code", values[i].get<std::string>())});
+        rows.push_back(
+            {Escape(Format("value %zu", i + 1)), TextElement("code", ValueText(values[i]))});
     }
     std::string flag = Format("CP flag %u", entry["cp_flag"].get<unsigned>());
     return Element("h3", "Values") + TextElement("p", flag) +
@@ -198,6 +198,10 @@ void WriteTypeFilePage(Site& site, const SiteFile& file) {
 }
 
 }  // namespace
+
+std::string ValueText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 std::string TypeSection(const Site& site, const Json& entry, const Layout& layout,
                         const uint8_t* programId, const std::string& id) {
