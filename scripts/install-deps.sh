@@ -23,6 +23,12 @@ if [ "${1:-}" = "--benchmarks" ]; then
     [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
     command -v python3 >/dev/null || need+=(python3)
 fi
+# The browser tests of vemo html: Chromium, Node with npm, a font for the pages' texts, and
+# puppeteer-core (below).
+command -v chromium >/dev/null || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+[ -d /usr/share/fonts/truetype/dejavu ] || need+=(fonts-dejavu-core)
 # The thread test runs against a ThreadSanitizer build made with clang.
 command -v clang++ >/dev/null || need+=(clang)
 [ -f "$(clang++ -print-file-name=libclang_rt.tsan-x86_64.a 2>/dev/null)" ] || need+=(libclang-rt-14-dev)
@@ -31,4 +37,12 @@ if [ ${#need[@]} -gt 0 ]; then
     [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${need[@]}"
+fi
+# puppeteer-core, at the version tests/html/package.json names, into tests/html/node_modules.
+html_tests=$(cd "$(dirname "$0")/../tests/html" && pwd)
+want=$(sed -n 's/.*"puppeteer-core": "\(.*\)".*/\1/p' "$html_tests/package.json")
+have=$(sed -n 's/^  "version": "\(.*\)",$/\1/p' \
+    "$html_tests/node_modules/puppeteer-core/package.json" 2>/dev/null || true)
+if [ "$want" != "$have" ]; then
+    npm ci --prefix "$html_tests" --no-audit --no-fund --loglevel=error
 fi

@@ -52,6 +52,10 @@ const std::map<std::string, CommandHelp>& HelpTable() {
          {{"vemo build samples/STANDARD.TYP.json -o STANDARD.TYP",
            "vemo show --json STANDARD.TYP | vemo build - -o COPY.TYP"},
           "the description could not be read or the file not written"}},
+        {"html",
+         {{"vemo html build/samples -o site",
+           "vemo html build/samples -o site --device 80012A1020304001"},
+          "the resource set could not be read or a page not written"}},
     };
     return table;
 }

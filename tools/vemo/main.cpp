@@ -44,6 +44,7 @@ void AddCommands(CLI::App& app, Action& action) {
     AddLanguagesCommand(app, action);
     AddDeviceCommand(app, action);
     AddBuildCommand(app, action);
+    AddHtmlCommand(app, action);
 }
 
 // "unknown command 'NAME' (...)" when the first argument is a word that names no command; ""
