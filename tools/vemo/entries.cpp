@@ -1,6 +1,8 @@
 // Walking the entries of whole files.
 #include "entries.h"
 
+#include <memory>
+
 #include "profiles.h"
 #include "type_tree.h"
 
@@ -194,6 +196,35 @@ void VisitStringEntries(FileInfoHandle file, uint32_t& locale, const EntryVisito
             return read;
         },
         visitor, problem);
+}
+
+namespace {
+
+// A visitor that appends every entry to the array of its list in `out`.
+EntryVisitor CollectInto(Json& out) {
+    auto list = std::make_shared<std::string>();
+    return {[&out, list](const char* name) {
+                *list = name;
+                out[*list] = Json::array();
+            },
+            [&out, list](Json& entry) { out[*list].push_back(std::move(entry)); }};
+}
+
+}  // namespace
+
+void ReadTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                     Json& out, const ProblemSink& problem) {
+    VisitTypeEntries(file, catalog, programId, CollectInto(out), problem);
+}
+
+void ReadProfileEntries(FileInfoHandle file, Json& out, const ProblemSink& problem) {
+    VisitProfileEntries(file, CollectInto(out), problem);
+}
+
+void ReadStringEntries(FileInfoHandle file, Json& out, const ProblemSink& problem) {
+    uint32_t locale = 0;
+    VisitStringEntries(file, locale, CollectInto(out), problem);
+    out["locale"] = locale;
 }
 
 std::string EntryName(const Json& entry) {

@@ -38,6 +38,13 @@ void VisitProfileEntries(FileInfoHandle file, const EntryVisitor& visitor,
 void VisitStringEntries(FileInfoHandle file, uint32_t& locale, const EntryVisitor& visitor,
                         const ProblemSink& problem);
 
+// The same lists gathered whole into `out` (one array per list; a language file's "locale"
+// too), for the commands that show a file's entries together (html).
+void ReadTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                     Json& out, const ProblemSink& problem);
+void ReadProfileEntries(FileInfoHandle file, Json& out, const ProblemSink& problem);
+void ReadStringEntries(FileInfoHandle file, Json& out, const ProblemSink& problem);
+
 // The name of a type entry as JSON holds it ("" for none).
 std::string EntryName(const Json& entry);
 

@@ -37,7 +37,8 @@ bool MakeOutputDirectory(const std::string& out, Failures& failures) {
 
 int RunHtml(const HtmlOptions& options) {
     Failures failures;
-    Catalog catalog = OpenSearchCatalog(options.directory, failures);
+    CatalogLocation location;
+    Catalog catalog = OpenSearchCatalog(options.directory, location, failures);
     if (!catalog) return failures.ExitStatus();
     Site site;
     site.directory = options.directory;
@@ -46,7 +47,8 @@ int RunHtml(const HtmlOptions& options) {
     site.failures = &failures;
     for (const std::string& device : options.devices)
         site.devices.push_back(*ParseProgramId(device));
-    if (ReadCatalogContents(catalog.get(), options.directory, site.contents, failures) != VEMO_OK ||
+    if (ReadCatalogContents(catalog.get(), location.directory, site.contents, failures) !=
+            VEMO_OK ||
         !MakeOutputDirectory(options.out, failures)) {
         return failures.ExitStatus();
     }
