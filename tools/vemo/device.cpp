@@ -12,6 +12,7 @@
 #include "exit_status.h"
 #include "profiles.h"
 #include "type_tree.h"
+#include "value_codec.h"
 
 namespace vemo {
 
@@ -107,6 +108,19 @@ void ReadStrings(const std::string& directory, DeviceReport& report, Failures& f
     }
 }
 
+// A CPT's value arrays, decoded by its type (as stored, in hex, under --raw or where they do
+// not decode).
+void PrintCptValuesText(const Json& entry, const OutputOptions& output) {
+    const Json& values = entry.value("values", Json::array());
+    const Json& decoded = entry.value("decoded_values", Json::array());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].is_null()) continue;
+        const bool plain = !output.raw && i < decoded.size() && !decoded[i].is_null();
+        OutLine(Format("    value %zu: ", i + 1) +
+                (plain ? PlainValueText(decoded[i]) : values[i].get<std::string>()));
+    }
+}
+
 void PrintTypeFileText(const Json& typeFile, const OutputOptions& output) {
     OutLine("types in " + ShownJsonText(typeFile["path"].get<std::string>(), output) + ":");
     for (const char* list : {"nvts", "cpts"}) {
@@ -115,6 +129,7 @@ void PrintTypeFileText(const Json& typeFile, const OutputOptions& output) {
                            entry["index"].get<unsigned>(),
                            entry["obsolete"].get<bool>() ? " (obsolete)" : ""));
             PrintTreeText(entry["type"], 4, output);
+            PrintCptValuesText(entry, output);
         }
     }
     for (const Json& set : typeFile.value("enum_sets", Json::array())) {
