@@ -60,6 +60,7 @@ from .type_tree import (
     TreeBuilder,
     TypeTree,
 )
+from .tree_values import Value
 from .values import ProgramId, Text, encode_text, locale, locale_code, program_id, read_text
 
 __version__ = "2.31.33"

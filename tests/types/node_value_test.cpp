@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/type_names.h"
 #include "tests/types/type_tree_fixture.h"
 
 namespace types_test {
@@ -38,19 +39,7 @@ VemoStatus WriteValue(TypeTreeHandle tree, Bytes& image, double value, uint32_t 
 
 // The bytes of a value of a leaf code.
 size_t ValueBytes(uint32_t type) {
-    switch (type) {
-        case VEMO_TYPE_SIGNED_LONG:
-        case VEMO_TYPE_UNSIGNED_LONG:
-            return 2;
-        case VEMO_TYPE_FLOAT:
-        case VEMO_TYPE_SIGNED_QUAD:
-        case VEMO_TYPE_UNSIGNED_QUAD:
-            return 4;
-        case VEMO_TYPE_DOUBLE_FLOAT:
-            return 8;
-        default:
-            return 1;
-    }
+    return ValueSizeOf(type);
 }
 
 // Positions the walk on the node the path names and reads it, so the value calls take it.
