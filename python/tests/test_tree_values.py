@@ -96,3 +96,8 @@ def test_trees_built_by_the_caller() -> None:
     with builder.tree as tree:
         assert tree.decode(b"\x80\xff\xff\xff\xfb") == {"sign": -1, "n": -5}
         assert tree.encode({"sign": 0, "n": 5}) == b"\x00\x00\x00\x00\x05"
+    empty = (vemo32r.TreeBuilder().struct("s", 2).array("none", 0)
+             .scalar("", T.UNSIGNED_CHAR, 0, 9).scalar("n", T.UNSIGNED_CHAR, 0, 9))
+    with empty.tree as tree:
+        assert tree.decode(b"\x07") == {"none": [], "n": 7}
+        assert tree.encode({"none": [], "n": 7}) == b"\x07"

@@ -96,7 +96,9 @@ def _fields(handle: ctypes.c_void_p, every_member: bool) -> Iterator[_Field]:
         count, enum_word = _node_counts(handle, code)
         if code in _CONTAINERS:
             children = max(count, 1)
-            stack.append(_Open(code, children, path, skipping=skipping))
+            # An array of no elements still has its element node, which holds no byte.
+            empty = code == BaseType.ARRAY and count == 0
+            stack.append(_Open(code, children, path, skipping=skipping or empty))
             keys.append(key)
             if not skipping:
                 yield _Field(code, name, path, tuple(keys[1:]), count, enum_word, in_union)

@@ -49,7 +49,8 @@ std::optional<ValueBytes> ParseHexBytes(const std::string& text) {
 struct TypeChoice {
     bool cpt = false;
     std::optional<uint32_t> number;
-    std::string name;  // the full name, prefix included
+    std::string name;        // the full name, prefix included
+    bool eitherSet = false;  // named without its prefix: of a standard or a user set
 };
 
 TypeChoice ParseTypeChoice(const std::string& text) {
@@ -69,7 +70,9 @@ TypeChoice ParseTypeChoice(const std::string& text) {
         choice.number = ParseNumber(rest);
         if (choice.number && *choice.number == 0)
             throw UsageError("entries are numbered from 1: " + text);
+        // The set's letter is not known yet: S is tried first, then U (FetchType).
         if (!choice.number) choice.name = (choice.cpt ? "SCPT" : "SNVT") + rest;
+        choice.eitherSet = !choice.number;
         return choice;
     }
     if (text.size() > 4 && (has("nvt", 1) || has("cpt", 1))) {
@@ -80,20 +83,27 @@ TypeChoice ParseTypeChoice(const std::string& text) {
     throw UsageError("TYPE is nvt:N, cpt:N or a full type name such as SNVTtemp: " + text);
 }
 
-// The tree of the type chosen, with its CPT value arrays unused; null after a failure.
-Tree FetchType(FileInfoHandle file, const TypeChoice& choice, VemoStatus& status) {
+// The tree of the type chosen, by number or by name; null after a failure.
+Tree FetchByName(FileInfoHandle file, bool cpt, const std::string& name, VemoStatus& status) {
     TypeTreeHandle tree = nullptr;
     uint16_t entry = 0;
-    const char* name = choice.name.c_str();
-    if (!choice.cpt) {
-        status = choice.number ? VemoGetNVT(file, *choice.number, &tree)
-                               : VemoGetNVTByName(file, name, &entry, &tree);
-    } else {
-        status = choice.number ? VemoGetCPT(file, *choice.number, &tree, nullptr, nullptr, nullptr,
-                                            nullptr, nullptr)
-                               : VemoGetCPTByName(file, name, &entry, &tree, nullptr, nullptr,
-                                                  nullptr, nullptr, nullptr);
+    status = cpt ? VemoGetCPTByName(file, name.c_str(), &entry, &tree, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr)
+                 : VemoGetNVTByName(file, name.c_str(), &entry, &tree);
+    Tree owned(tree);
+    return status == VEMO_OK ? std::move(owned) : nullptr;
+}
+
+Tree FetchType(FileInfoHandle file, const TypeChoice& choice, VemoStatus& status) {
+    if (!choice.number) {
+        Tree tree = FetchByName(file, choice.cpt, choice.name, status);
+        if (tree || !choice.eitherSet || status != VEMO_ERR_NOT_FOUND) return tree;
+        return FetchByName(file, choice.cpt, "U" + choice.name.substr(1), status);
     }
+    TypeTreeHandle tree = nullptr;
+    status = choice.cpt ? VemoGetCPT(file, *choice.number, &tree, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr)
+                        : VemoGetNVT(file, *choice.number, &tree);
     Tree owned(tree);
     return status == VEMO_OK ? std::move(owned) : nullptr;
 }

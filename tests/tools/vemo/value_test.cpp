@@ -220,6 +220,9 @@ TEST_F(VemoValue, DecodesKnownBytesAsTextAndJson) {
     EXPECT_EQ(document["plain"], (Json{{"value", 201}, {"mode", 7}}));
     EXPECT_EQ(document["warnings"].size(), 2u);
 
+    ProgramRun bare = Vemo(
+        {"value", "decode", UserTypes(), "nvt:zone", "02FF38", "--resolve", dir_.Path(), kDevice});
+    EXPECT_EQ(bare.exitStatus, 0) << bare.err;  // a user set's type named without its prefix
     ProgramRun grafted = Vemo({"value", "decode", UserTypes(), "UNVTzone", "02FF38", "--resolve",
                                dir_.Path(), kDeviceWithColons});
     EXPECT_EQ(grafted.out, "number: 2\ntemperature: -200\n") << grafted.err;
