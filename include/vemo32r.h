@@ -1676,10 +1676,10 @@ VEMO_API VemoStatus VemoApplyValOverrideEx(TypeTreeHandle tree, const uint8_t* m
  * ::VemoApplyValOverrideEx: each node's bytes at the offset the walk reports for it, multi-byte
  * numbers big-endian (most significant byte first), floats IEEE 754 (single for
  * ::VEMO_TYPE_FLOAT, double for ::VEMO_TYPE_DOUBLE_FLOAT). The CPT value arrays of
- * ::VemoGetCPTEx and the FPT member value arrays are such images. Both functions work, like the
- * detail queries, on the node last delivered by ::VemoReadTypeTreeNode, at the offset the walk
- * reported for it (so each element of an expanded array has its own value), and answer
- * ::VEMO_ERR_INCOMPLETE (22) when they read or wrote it.
+ * ::VemoGetCPTEx are such images. Both functions work, like the detail queries, on the node
+ * last delivered by ::VemoReadTypeTreeNode, at the offset the walk reported for it (so each
+ * element of an expanded array has its own value), and answer ::VEMO_ERR_INCOMPLETE (22) when
+ * they read or wrote it.
  *
  * Nodes that hold a value: scalars (codes 1 to 6, 13, 15), enumerations (7), bitfields (11),
  * floats (12) and double floats (16). The raw value of an integer node is its field read as

@@ -39,16 +39,10 @@ IntegerRange FieldRange(const TypeNode& node) {
         return {-(int64_t{1} << (node.width - 1)), (int64_t{1} << (node.width - 1)) - 1};
     }
     const int64_t bits = 8 * int64_t{ValueSizeOf(node.type)};
-    switch (node.type) {
-        case VEMO_TYPE_SIGNED_CHAR:
-        case VEMO_TYPE_SIGNED_SHORT:
-        case VEMO_TYPE_ENUM:
-        case VEMO_TYPE_SIGNED_LONG:
-        case VEMO_TYPE_SIGNED_QUAD:
-            return {-(int64_t{1} << (bits - 1)), (int64_t{1} << (bits - 1)) - 1};
-        default:
-            return {0, (int64_t{1} << bits) - 1};
+    if (IsSignedValueCode(node.type)) {
+        return {-(int64_t{1} << (bits - 1)), (int64_t{1} << (bits - 1)) - 1};
     }
+    return {0, (int64_t{1} << bits) - 1};
 }
 
 // The node's limits as integers: those of an unsigned quad are the bit patterns of 32-bit

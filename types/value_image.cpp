@@ -30,12 +30,12 @@ uint32_t BitfieldShift(const TypeNode& node) {
     return 8u - node.width - node.bitOffset;
 }
 
-bool IsSignedCode(uint32_t type) {
+}  // namespace
+
+bool IsSignedValueCode(uint32_t type) {
     return type == VEMO_TYPE_SIGNED_CHAR || type == VEMO_TYPE_SIGNED_SHORT ||
            type == VEMO_TYPE_ENUM || type == VEMO_TYPE_SIGNED_LONG || type == VEMO_TYPE_SIGNED_QUAD;
 }
-
-}  // namespace
 
 bool HoldsValueCode(uint32_t type) {
     return IsScalarCode(type) || IsEnumCode(type) || IsBitfieldCode(type) || IsFloatCode(type) ||
@@ -63,7 +63,7 @@ int64_t ReadImageInteger(const TypeNode& node, const uint8_t* at) {
     bool isSigned = node.isSigned;
     if (node.type != VEMO_TYPE_BITFIELD) {
         width = 8u * ValueSizeOf(node.type);
-        isSigned = IsSignedCode(node.type);
+        isSigned = IsSignedValueCode(node.type);
     }
     if (isSigned && width > 0 && (bits >> (width - 1) & 1) != 0) {
         return static_cast<int64_t>(bits) - (int64_t{1} << width);

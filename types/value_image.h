@@ -12,6 +12,9 @@
 // bitfields, floats and double floats.
 bool HoldsValueCode(uint32_t type);
 
+// Whether a scalar or enumeration code is read as a signed number (codes 1, 3, 5, 7 and 13).
+bool IsSignedValueCode(uint32_t type);
+
 // The integer a scalar, enumeration or bitfield node holds at `at` (its first byte): signed or
 // unsigned by its code (code 15 unsigned); a bitfield's bits taken from its byte by width and
 // offset (counted from the most significant bit), sign-extended when the field is signed.
