@@ -333,6 +333,15 @@ typedef int32_t VemoStatus;
 #define VEMO_SCOPE_ANY 255 /**< searches only: every scope, most specific first */
 /** @} */
 
+/**
+ * @name Flags of a node value
+ * What ::VemoReadNodeValue says about the value it read, beside the value itself.
+ */
+/** @{ */
+#define VEMO_VALUE_INVALID 1      /**< the node's invalid value (see ::VemoGetScalarInvalidValue) */
+#define VEMO_VALUE_OUT_OF_RANGE 2 /**< outside the node's minimum to maximum */
+/** @} */
+
 /** @name Languages and strings */
 /** @{ */
 #define VEMO_LOCALE_DEFAULT 0x656E7500 /**< the built-in default locale value */
@@ -1654,6 +1663,113 @@ VEMO_API VemoStatus VemoApplyValOverride(TypeTreeHandle tree, const uint8_t* min
 VEMO_API VemoStatus VemoApplyValOverrideEx(TypeTreeHandle tree, const uint8_t* minimumImage,
                                            const uint8_t* maximumImage,
                                            const uint8_t* invalidImage);
+
+/** @} */
+
+/**
+ * @defgroup treevalues Type trees: node values
+ * @brief Reading and writing the value of the node a walk stands on in a value image.
+ *
+ * Since library version 2.32.0, under the symbol version node @c VEMO32R_2.32.
+ *
+ * A value image holds one value of the type a tree describes, laid out as for
+ * ::VemoApplyValOverrideEx: each node's bytes at the offset the walk reports for it, multi-byte
+ * numbers big-endian (most significant byte first), floats IEEE 754 (single for
+ * ::VEMO_TYPE_FLOAT, double for ::VEMO_TYPE_DOUBLE_FLOAT). The CPT value arrays of
+ * ::VemoGetCPTEx are such images. Both functions work, like the detail queries, on the node
+ * last delivered by ::VemoReadTypeTreeNode, at the offset the walk reported for it (so each
+ * element of an expanded array has its own value), and answer ::VEMO_ERR_INCOMPLETE (22) when
+ * they read or wrote it.
+ *
+ * Nodes that hold a value: scalars (codes 1 to 6, 13, 15), enumerations (7), bitfields (11),
+ * floats (12) and double floats (16). The raw value of an integer node is its field read as
+ * signed for codes 1, 3, 5, 7 and 13, unsigned for codes 2, 4, 6 and 15; a bitfield's bits
+ * are taken from its byte by width and bit offset (counted from the most significant bit) and
+ * sign-extended when it is signed. Every raw value is delivered as a @c double, which holds
+ * every integer of these fields exactly; floats come as they are, NaN and infinities included.
+ *
+ * Scaling: the scaled value of a scalar or bitfield with raw value r is
+ * A x 10^B x (r + C), with the node's factors A, B and C (::VemoGetScalarDetails,
+ * ::VemoGetBitfieldDetails) each read as a signed 16-bit number (0xFFFF is -1). A power of ten
+ * beyond the range of a double gives infinity (or 0 for a negative B). Enumerations and floats
+ * have no factors: their scaled value is their raw value. Writing a scaled value takes the raw
+ * value nearest to scaled / (A x 10^B) - C, halves rounded away from zero; with A = 0 no raw
+ * value is found (::VEMO_ERR_PARAMETER).
+ *
+ * Limits: an integer node's minimum and maximum (those of code 15 read as unsigned 32-bit
+ * numbers), a float's or double float's minimum and maximum. A scalar's invalid value
+ * (::VemoGetScalarInvalidValue) is compared bit for bit in the field's width; it is no value,
+ * so it counts as outside no limit. NaN compares with no number and so lies outside no limit.
+ *
+ * Reading and changing one value of a CPT, with its default value array of @c size bytes:
+ * @code
+ * uint8_t* value = NULL;
+ * uint16_t size = 0;
+ * TypeTreeHandle tree = NULL;
+ * VemoStatus s = VemoGetCPTEx(file, 1, &tree, NULL, NULL, NULL, &value, NULL, &size);
+ * if (s == VEMO_OK) s = VemoScanTypeTree(tree, NULL, NULL);
+ * while (s == VEMO_OK || s == VEMO_ERR_INCOMPLETE) {
+ *     uint32_t type = 0, flags = 0;
+ *     double raw = 0, scaled = 0;
+ *     s = VemoReadTypeTreeNode(tree, &type, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+ *                              NULL, NULL);
+ *     if (s != VEMO_ERR_INCOMPLETE) break;          // VEMO_ERR_NO_MORE_NODES: the walk is over
+ *     if (type == VEMO_TYPE_ARRAY) VemoGetArrayDetails(tree, 1, NULL);   // every element
+ *     if (type == VEMO_TYPE_ARRAY || type == VEMO_TYPE_STRUCT || type == VEMO_TYPE_UNION ||
+ *         type == VEMO_TYPE_REFERENCE)
+ *         continue;                                 // containers hold no value of their own
+ *     s = VemoReadNodeValue(tree, value, size, &raw, &scaled, &flags);
+ *     if (s == VEMO_ERR_INCOMPLETE && !(flags & VEMO_VALUE_INVALID))
+ *         s = VemoWriteNodeValue(tree, value, size, scaled * 2, 1);   // doubled, if it fits
+ *     if (s == VEMO_ERR_PARAMETER) s = VEMO_ERR_INCOMPLETE;           // it did not: keep it
+ * }
+ * if (s == VEMO_ERR_NO_MORE_NODES) s = VEMO_OK;
+ * VemoFreeByteArray(value);
+ * if (tree != NULL) VemoFreeTypeTree(tree);
+ * @endcode
+ * @{
+ */
+
+/**
+ * @brief Reads the value of the node last delivered by the walk from a value image.
+ * @param tree a tree whose walk stands on a node that holds a value.
+ * @param image the value image.
+ * @param imageLength the bytes in @p image; the node's bytes must lie within them.
+ * @param value receives the raw value.
+ * @param scaledValue receives the scaled value.
+ * @param valueFlags receives ::VEMO_VALUE_INVALID when the field holds the node's invalid
+ *        value, ::VEMO_VALUE_OUT_OF_RANGE when the value lies outside the node's limits, else 0.
+ * @retval VEMO_ERR_INCOMPLETE the value was delivered (success).
+ * @retval VEMO_ERR_PARAMETER @p image is null or ends before the node's last byte.
+ * @retval VEMO_ERR_SEQUENCE no walk stands on a delivered node, or the node is an array,
+ *         structure, union or reference.
+ */
+VEMO_API VemoStatus VemoReadNodeValue(TypeTreeHandle tree, const uint8_t* image,
+                                      uint32_t imageLength, double* value, double* scaledValue,
+                                      uint32_t* valueFlags);
+
+/**
+ * @brief Writes a value as the field of the node last delivered by the walk into a value
+ * image.
+ *
+ * Only the node's own bytes change; a bitfield changes only its bits of its byte. A value that
+ * is refused leaves the image as it was. A float node stores the value rounded to single
+ * precision and checks that against its limits.
+ * @param tree a tree whose walk stands on a node that holds a value.
+ * @param image the value image.
+ * @param imageLength the bytes in @p image; the node's bytes must lie within them.
+ * @param value the raw value, or the scaled value when @p scaled is set.
+ * @param scaled 1: @p value is scaled and is turned into the nearest raw value first (see
+ *        above); 0: @p value is the raw value, which for an integer node must be an integer.
+ * @retval VEMO_ERR_INCOMPLETE the value was written (success).
+ * @retval VEMO_ERR_PARAMETER @p image is null or too short; or the value does not fit the
+ *         field (no integer, beyond the field's width, a finite value beyond the range of a
+ *         single float), or lies outside the node's limits and is not its invalid value, or no
+ *         raw value scales to it; nothing was written.
+ * @retval VEMO_ERR_SEQUENCE as for ::VemoReadNodeValue.
+ */
+VEMO_API VemoStatus VemoWriteNodeValue(TypeTreeHandle tree, uint8_t* image, uint32_t imageLength,
+                                       double value, uint32_t scaled);
 
 /** @} */
 

@@ -16,7 +16,8 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-version_node=VEMO32R_2
+# The nodes of the version script, each minor version's additions in a node of its own.
+version_nodes=$(sed -n 's/^\(VEMO32R_[0-9.]*\) {.*/\1/p' cmake/vemo32r.map | tr '\n' ' ')
 expected="2.31.33 CRC fails [ZOT#3] level"
 exported=$(grep -c '^VEMO_API' include/vemo32r.h)
 
@@ -25,18 +26,21 @@ fail() {
     exit 1
 }
 
-# The library exports its C functions and nothing else, every one under the version node.
+# The library exports its C functions and nothing else, every one under a version node of the
+# version script.
 check_exports() {
-    local library=$1 others versioned
+    local library=$1 others versioned node
     others=$(nm -D --defined-only "$library" |
-        awk -v node="$version_node" '$3 !~ /^Vemo/ && !($2 == "A" && $3 == node) {print $3}')
+        awk -v nodes=" $version_nodes" '$3 !~ /^Vemo/ && !($2 == "A" && index(nodes, " " $3 " ")) {print $3}')
     [ -z "$others" ] || fail "$library exports more than its Vemo functions: $(echo $others | head -c 300)"
-    versioned=$(objdump -T "$library" | awk -v node="$version_node" \
-        '$NF ~ /^Vemo/ && $(NF-1) == node && $0 !~ /\*UND\*/ {n++} END {print n+0}')
+    versioned=$(objdump -T "$library" | awk -v nodes=" $version_nodes" \
+        '$NF ~ /^Vemo/ && index(nodes, " " $(NF-1) " ") && $0 !~ /\*UND\*/ {n++} END {print n+0}')
     [ "$versioned" -eq "$exported" ] ||
-        fail "$versioned of $exported functions carry the version node $version_node in $library"
-    readelf -V "$library" | grep -q "Name: $version_node" ||
-        fail "$library defines no version node $version_node"
+        fail "$versioned of $exported functions carry a version node ($version_nodes) in $library"
+    for node in $version_nodes; do
+        readelf -V "$library" | grep -q "Name: $node" ||
+            fail "$library defines no version node $node"
+    done
 }
 
 # A C caller built through the pkg-config file in the directory given, then run.

@@ -39,7 +39,7 @@ def header_prototypes() -> dict[str, tuple[type, ...]]:
 
 def test_every_function_of_the_header_has_its_prototype() -> None:
     declared = header_prototypes()
-    assert len(declared) == 111
+    assert len(declared) == 113
     assert p.PROTOTYPES == declared
 
 

@@ -54,6 +54,7 @@ def test_readme_example_runs_on_the_samples(tmp_path: Path) -> None:
     lines = result.stdout.splitlines()
     assert lines[0].startswith("UNVTzone_status struct")
     assert "  temperature signed long int 1" in lines  # the embedded type was grafted
+    assert "{'low': 2000, 'high': 2500}" in lines and "07080a28" in lines  # a CPT's default
     assert lines[-1] == "Betriebsart Heizung, Lüftung, Klima"
 
 

@@ -60,6 +60,7 @@ from .type_tree import (
     TreeBuilder,
     TypeTree,
 )
+from .tree_values import Value
 from .values import ProgramId, Text, locale, locale_code, program_id
 from .values import encode_text as _encode_text
 from .values import read_text as _read_text
@@ -110,7 +111,7 @@ __all__ = [
     "ParameterError", "Profile", "ProgramId", "ReferenceDetails", "ResourceFile",
     "STRING_UNAVAILABLE", "ScalarDetails", "Scope", "SequenceError", "Status", "StringService",
     "StringServiceError", "StructDetails", "Text", "TreeBuilder", "TreeHandleError",
-    "TruncatedError", "TypeFile", "TypeFileInfo", "TypeTree", "VemoError", "VersionError",
+    "TruncatedError", "TypeFile", "TypeFileInfo", "TypeTree", "Value", "VemoError", "VersionError",
     "WrongKindError", "check_crc", "file_kind", "load_library", "locale", "locale_code",
     "lookup_type_name", "match_program_id", "open_file", "program_id", "status_text",
     "supported_formats", "type_name", "version",

@@ -118,6 +118,8 @@ PROTOTYPES: dict[str, tuple[type, ...]] = {
     "VemoResolveAllTypeTreeRefs": (HANDLE, BYTES, HANDLE, U16P),
     "VemoApplyValOverride": (HANDLE, BYTES, BYTES),
     "VemoApplyValOverrideEx": (HANDLE, BYTES, BYTES, BYTES),
+    "VemoReadNodeValue": (HANDLE, BYTES, U32, F64P, F64P, U32P),
+    "VemoWriteNodeValue": (HANDLE, U8P, U32, F64, U32),
     "VemoGetFPTFileInfo": (
         HANDLE, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P, U16P,
         U16P,

@@ -3,15 +3,19 @@
 from __future__ import annotations
 
 import ctypes
+import enum
 from dataclasses import dataclass, field
-from typing import Callable, Iterator, Mapping, Optional, Union
+from typing import TYPE_CHECKING, Callable, Iterator, Mapping, Optional, Union, cast
 
 from . import _library
 from .constants import BaseType, FileKind, Status
-from .errors import call, error
+from .errors import VemoError, call, error
 from .files import Entries, ResourceFile
 from .type_tree import TypeTree
 from .values import Text, encode_text, free_array, read_text, take_array
+
+if TYPE_CHECKING:
+    from .tree_values import Value
 
 
 @dataclass(frozen=True)
@@ -43,6 +47,14 @@ class Cpt(TypeTree):
     cp_flag: bool
     values: tuple[Optional[bytes], Optional[bytes], Optional[bytes], Optional[bytes]]
     value_size: int
+
+    @property
+    def default(self) -> "Value":
+        """The default value (the third value array, which every CPT has), decoded as
+        :meth:`TypeTree.decode` does."""
+        default = self.values[2]
+        assert default is not None
+        return self.decode(default)
 
 
 @dataclass(frozen=True)
@@ -122,6 +134,24 @@ class TypeFile(ResourceFile):
     """A type file: ``nvts``, ``cpts`` (entries, each a type tree) and ``enum_sets``."""
 
     kind = FileKind.TYPE
+
+    def _enum_type(self, number: int) -> Optional[type[enum.IntEnum]]:
+        """Enumeration set ``number`` as an IntEnum named by its tag (the first member of a
+        name wins), read once; None when the file has no such set or is closed."""
+        cache: dict[int, Optional[type[enum.IntEnum]]] = self.__dict__.setdefault("_enums", {})
+        if number not in cache:
+            try:
+                found = self.enum_set(number)
+                names: dict[str, int] = {}
+                for member in found.members:
+                    names.setdefault(member.name, member.value)
+                tag = found.tag or f"set{number}"
+                # The functional form makes a class; typing sees a call of the class.
+                made = cast("type[enum.IntEnum]", enum.IntEnum(tag, names)) if names else None
+                cache[number] = made
+            except VemoError:
+                cache[number] = None
+        return cache[number]
 
     @property
     def info(self) -> TypeFileInfo:
@@ -212,6 +242,7 @@ class TypeFile(ResourceFile):
                 number.value = key
                 call("VemoGetNVT", handle, key, ctypes.byref(tree))
             nvt = Nvt(tree.value or 0)
+            nvt._enums = self._enum_type
             nvt.number = number.value
             nvt.obsolete = self._obsolete(handle, "VemoGetNVTObsolete", number.value)
         return nvt
@@ -243,6 +274,7 @@ class TypeFile(ResourceFile):
                     cpt.close()
                 raise error(status, function)
             assert cpt is not None
+            cpt._enums = self._enum_type
             cpt.number = number.value
             cpt.obsolete = self._obsolete(handle, "VemoGetCPTObsolete", number.value)
         cpt.cp_flag = bool(flag.value)

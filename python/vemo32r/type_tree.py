@@ -20,6 +20,7 @@ from .values import MAX_TEXT, ProgramIdLike, Text, encode_text, to_program_id
 
 if TYPE_CHECKING:
     from .catalog import Catalog
+    from .tree_values import EnumLookup, Value
 
 _DELIVERED = (Status.INCOMPLETE,)
 
@@ -325,6 +326,26 @@ class TypeTree(OwnedHandle):
 
     def __iter__(self) -> Iterator[Node]:
         return iter(self.walk())
+
+    #: Finds the enumeration of a set number for decoded values (set by the type file).
+    _enums: Optional["EnumLookup"] = None
+
+    def decode(self, image: bytes, raw: bool = False) -> "Value":
+        """The value an image of this type's bytes holds: dicts for structures (a union as its
+        first member), lists for arrays, scaled numbers (raw field values with ``raw``),
+        enumeration values as members of an ``IntEnum`` of their set where the type file has
+        it. Raises ParameterError for an image shorter than the type."""
+        from .tree_values import decode_value
+
+        return decode_value(self, image, self._enums, raw)
+
+    def encode(self, value: "Value", raw: bool = False) -> bytes:
+        """The bytes of a value given as :meth:`decode` gives it (an enumeration value also by
+        name, a union by any one member). Raises ParameterError naming a field whose value
+        is missing, does not fit or lies outside its limits."""
+        from .tree_values import encode_value
+
+        return encode_value(self, value, self._enums, raw)
 
     def find(self, path: str) -> Node:
         """The node a path names: member names joined by ``.``, array indexes in brackets

@@ -2,9 +2,9 @@
  * A C caller written from vemo32r.h alone, run on a copy of the sample resource directory with
  * its catalog made (its path is the only argument): it finds the device's files through the
  * catalog, walks type trees (a reference resolved, arrays expanded and collapsed), reads a CPT
- * with its value arrays, reads a profile with its NV and CP members, and gets strings through
- * the string service. Every check prints what failed; the exit status is the number of failed
- * checks.
+ * with its value arrays, decodes and changes a CPT default value, reads a profile with its NV and
+ * CP members, and gets strings through the string service. Every check prints what failed; the exit
+ * status is the number of failed checks.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -207,6 +207,47 @@ static void ReadStandardTypes(FileInfoHandle catalog) {
     Expect(VemoCloseFile(file), VEMO_OK, "VemoCloseFile");
 }
 
+/* The comfort band of the user set, a structure of two signed 16-bit limits, decoded from its
+ * default value array and changed in it: high becomes 3000; 4000 lies past its limit (3500)
+ * and is refused without changing the bytes. */
+static void DecodeAndEncodeCptDefault(FileInfoHandle catalog) {
+    FileInfoHandle file = OpenFileFor(catalog, VEMO_FILE_TYPE);
+    TypeTreeHandle tree = NULL;
+    uint8_t* value = NULL;
+    uint16_t size = 0;
+    Node node;
+    double raw[2] = {0, 0}, scaled = 0;
+    uint32_t flags = 1;
+    int leaves = 0;
+    if (file == NULL) return;
+    if (Expect(VemoGetCPT(file, 1, &tree, NULL, NULL, NULL, &value, &size), VEMO_OK,
+               "VemoGetCPT (user)") &&
+        Expect(VemoScanTypeTree(tree, NULL, NULL), VEMO_OK, "VemoScanTypeTree")) {
+        CHECK(size == 4 && value != NULL && value[0] == 0x07 && value[1] == 0xD0);
+        while (ReadNode(tree, &node)) {
+            if (node.type != VEMO_TYPE_SIGNED_LONG || leaves >= 2) continue;
+            Expect(VemoReadNodeValue(tree, value, size, &raw[leaves], &scaled, &flags),
+                   VEMO_ERR_INCOMPLETE, "VemoReadNodeValue");
+            CHECK(scaled == raw[leaves] && flags == 0);
+            if (strcmp(node.name, "high") == 0) {
+                Expect(VemoWriteNodeValue(tree, value, size, 4000, 0), VEMO_ERR_PARAMETER,
+                       "VemoWriteNodeValue (past the limit)");
+                CHECK(value[2] == 0x09 && value[3] == 0xC4);
+                Expect(VemoWriteNodeValue(tree, value, size - 1, 3000, 1), VEMO_ERR_PARAMETER,
+                       "VemoWriteNodeValue (one byte short)");
+                Expect(VemoWriteNodeValue(tree, value, size, 3000, 1), VEMO_ERR_INCOMPLETE,
+                       "VemoWriteNodeValue");
+            }
+            ++leaves;
+        }
+        CHECK(leaves == 2 && raw[0] == 2000 && raw[1] == 2500);
+        CHECK(value[2] == 0x0B && value[3] == 0xB8);
+    }
+    if (tree != NULL) VemoFreeTypeTree(tree);
+    VemoFreeByteArray(value);
+    Expect(VemoCloseFile(file), VEMO_OK, "VemoCloseFile");
+}
+
 /* The temperature sensor profile with its NV member and its two CP members. */
 static void ReadProfile(FileInfoHandle catalog) {
     FileInfoHandle file = OpenFileFor(catalog, VEMO_FILE_FPT);
@@ -310,6 +351,7 @@ int main(int argc, char** argv) {
     if (!Expect(VemoOpenCatalog(argv[1], 1, &catalog), VEMO_OK, "VemoOpenCatalog")) return 1;
     WalkZoneStatus(catalog);
     ReadStandardTypes(catalog);
+    DecodeAndEncodeCptDefault(catalog);
     ReadProfile(catalog);
     Expect(VemoCloseCatalog(catalog), VEMO_OK, "VemoCloseCatalog");
     GetStrings(argv[1]);

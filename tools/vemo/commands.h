@@ -21,6 +21,7 @@ void AddStringCommand(CLI::App& app, Action& action);
 void AddLanguagesCommand(CLI::App& app, Action& action);
 void AddDeviceCommand(CLI::App& app, Action& action);
 void AddHtmlCommand(CLI::App& app, Action& action);
+void AddValueCommand(CLI::App& app, Action& action);
 
 // Registers a subcommand whose run, once chosen, is `run`.
 CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,

@@ -16,6 +16,7 @@
 #include "path_text.h"
 #include "profiles.h"
 #include "type_tree.h"
+#include "value_codec.h"
 
 namespace vemo {
 
@@ -26,6 +27,19 @@ struct DeviceOptions {
     std::string language;
     OutputOptions output;
 };
+
+// A CPT's value arrays, decoded by its type (as stored, in hex, under --raw or where they do
+// not decode).
+void PrintCptValuesText(const Json& entry, const OutputOptions& output) {
+    const Json& values = entry.value("values", Json::array());
+    const Json& decoded = entry.value("decoded_values", Json::array());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].is_null()) continue;
+        const bool plain = !output.raw && i < decoded.size() && !decoded[i].is_null();
+        OutLine(Format("    value %zu: ", i + 1) +
+                (plain ? PlainValueText(decoded[i]) : values[i].get<std::string>()));
+    }
+}
 
 // The report as it is written: text lines, or one JSON document written piece by piece.
 class DeviceOutput {
@@ -118,6 +132,7 @@ class DeviceOutput {
                            entry["index"].get<unsigned>(),
                            entry["obsolete"].get<bool>() ? " (obsolete)" : ""));
             PrintTreeText(entry["type"], 4, output_);
+            PrintCptValuesText(entry, output_);
         }
     }
 

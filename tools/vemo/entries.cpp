@@ -5,6 +5,7 @@
 
 #include "profiles.h"
 #include "type_tree.h"
+#include "value_codec.h"
 
 namespace vemo {
 
@@ -45,6 +46,19 @@ VemoStatus ReadNvt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* p
     return VEMO_OK;
 }
 
+// The value arrays as stored (hex) and decoded by the type (null where absent or undecodable).
+void AddCptValues(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                  TypeTreeHandle tree, const ByteArray (&arrays)[4], uint16_t size, Json& entry) {
+    Json values = Json::array(), decoded = Json::array();
+    EnumNames names(file, catalog, programId);
+    for (const ByteArray& bytes : arrays) {
+        values.push_back(bytes ? Json(Hex(bytes.get(), size)) : Json(nullptr));
+        decoded.push_back(bytes ? PlainValueOf(tree, bytes.get(), size, names) : Json(nullptr));
+    }
+    entry["values"] = values;
+    entry["decoded_values"] = decoded;
+}
+
 VemoStatus ReadCpt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
                    uint32_t index, Json& entry) {
     TypeTreeHandle handle = nullptr;
@@ -54,21 +68,16 @@ VemoStatus ReadCpt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* p
     VemoStatus status = VemoGetCPTEx(file, index, &handle, &flag, &arrays[0], &arrays[1],
                                      &arrays[2], &arrays[3], &size);
     Tree tree(handle);
-    Json values = Json::array();
-    for (uint8_t* bytes : arrays) {
-        ByteArray owned(bytes);
-        values.push_back(owned ? Json(Hex(owned.get(), size)) : Json(nullptr));
-    }
+    const ByteArray owned[4] = {ByteArray(arrays[0]), ByteArray(arrays[1]), ByteArray(arrays[2]),
+                                ByteArray(arrays[3])};
     uint8_t obsolete = 0;
     if (status == VEMO_OK) status = VemoGetCPTObsolete(file, index, &obsolete);
     Json root;
     if (status == VEMO_OK) status = ResolveAndWalk(catalog, programId, tree.get(), root);
     if (status != VEMO_OK) return status;
-    entry = {{"index", index},
-             {"obsolete", obsolete != 0},
-             {"cp_flag", flag},
-             {"values", values},
-             {"type", root}};
+    entry = {{"index", index}, {"obsolete", obsolete != 0}, {"cp_flag", flag}};
+    AddCptValues(file, catalog, programId, tree.get(), owned, size, entry);
+    entry["type"] = root;
     return VEMO_OK;
 }
 

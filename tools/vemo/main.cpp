@@ -45,6 +45,7 @@ void AddCommands(CLI::App& app, Action& action) {
     AddDeviceCommand(app, action);
     AddBuildCommand(app, action);
     AddHtmlCommand(app, action);
+    AddValueCommand(app, action);
 }
 
 // "unknown command 'NAME' (...)" when the first argument is a word that names no command; ""

@@ -6,6 +6,7 @@
 
 #include "show.h"
 #include "show_text.h"
+#include "value_codec.h"
 
 namespace vemo {
 
@@ -52,13 +53,19 @@ void DumpNvt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t
     VemoFreeTypeTree(tree);
 }
 
-void PrintCptValues(uint32_t cpFlag, uint8_t* (&values)[4], uint16_t size) {
+// The value arrays decoded by the type (as hex with --raw, or when they do not decode).
+void PrintCptValues(ShowJob& job, FileInfoHandle file, TypeTreeHandle tree, uint32_t cpFlag,
+                    uint8_t* (&values)[4], uint16_t size) {
     Print("    CP flag %" PRIu32 ", values of %s\n", cpFlag,
           Counted(size, "byte", "bytes").c_str());
+    EnumNames names(file);
     for (int i = 0; i < 4; ++i) {
-        if (values[i] != nullptr) {
-            Print("      value %d: %s\n", i + 1, TakeBytes(values[i], size).c_str());
-        }
+        if (values[i] == nullptr) continue;
+        const Json decoded =
+            job.Settings().output.raw ? Json(nullptr) : PlainValueOf(tree, values[i], size, names);
+        const std::string text =
+            decoded.is_null() ? TakeBytes(values[i], size) : PlainValueText(decoded);
+        Print("      value %d: %s\n", i + 1, text.c_str());
     }
 }
 
@@ -74,7 +81,7 @@ void DumpCpt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t
         uint8_t obsolete = 0;
         VemoStatus obsoleteStatus = VemoGetCPTObsolete(file, index, &obsolete);
         PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
-        PrintCptValues(cpFlag, values, size);
+        PrintCptValues(job, file, tree, cpFlag, values, size);
     }
     FreeByteArrays(values);
     if (tree != nullptr) VemoFreeTypeTree(tree);
