@@ -146,7 +146,8 @@ std::optional<ChosenType> OpenChosenType(const ValueOptions& options, Failures& 
         const std::optional<ProgramId> id = ParseProgramId(options.resolve[1]);
         if (!id) throw UsageError("--resolve: not a program ID: " + options.resolve[1]);
         chosen.id = *id;
-        chosen.catalog = OpenSearchCatalog(options.resolve[0], failures);
+        CatalogLocation location;
+        chosen.catalog = OpenSearchCatalog(options.resolve[0], location, failures);
         if (!chosen.catalog) return std::nullopt;
         status = VemoResolveAllTypeTreeRefs(chosen.catalog.get(), id->data(), chosen.tree.get(),
                                             nullptr);
