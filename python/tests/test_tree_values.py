@@ -5,7 +5,8 @@ from __future__ import annotations
 import math
 import re
 from pathlib import Path
-from typing import Iterator
+import enum
+from typing import Any, Iterator, cast
 
 import pytest
 
@@ -29,11 +30,13 @@ def test_structures_arrays_bitfields_and_enumerations(types: vemo32r.TypeFile) -
         assert value == {"level": 200, "samples": [-1, 2, -3], "flags": 5, "mode": 1}
         assert isinstance(value, dict)
         mode = value["mode"]
+        assert isinstance(mode, enum.IntEnum)
         assert mode.name == "ON" and type(mode).__name__ == "mode_t"
         assert pair.encode(value) == image
         assert pair.encode({**value, "mode": "ON"}) == image
         nul = pair.decode(image[:-1] + b"\xff")
-        assert isinstance(nul, dict) and nul["mode"].name == "NUL"
+        assert isinstance(nul, dict) and isinstance(nul["mode"], enum.IntEnum)
+        assert nul["mode"].name == "NUL"
         assert pair.encode(nul) == image[:-1] + b"\xff"  # 255 is stored as the signed byte -1
 
 
@@ -54,7 +57,8 @@ def test_unions_floats_and_doubles(types: vemo32r.TypeFile) -> None:
         assert image == b"\x3f\xa0\x00\x00"
         assert either.decode(image) == {"f": 1.25}  # by the first member
         assert either.encode({"b": 100}) == b"\x64\x00\x00\x00"
-        assert math.isnan(either.decode(either.encode({"f": math.nan}))["f"])
+        nan = either.decode(either.encode({"f": math.nan}))
+        assert isinstance(nan, dict) and isinstance(nan["f"], float) and math.isnan(nan["f"])
     with types.nvts["SNVTenergy"] as energy:
         assert energy.decode(b"\x41\xcd\xcd\x65\x00\x00\x00\x00") == 1e9
         assert energy.encode(0.5) == b"\x3f\xe0" + bytes(6)
@@ -62,7 +66,7 @@ def test_unions_floats_and_doubles(types: vemo32r.TypeFile) -> None:
 
 def test_refusals_name_the_field(types: vemo32r.TypeFile) -> None:
     with types.nvts["SNVTpair"] as pair:
-        good = {"level": 1, "samples": [0, 0, 0], "flags": 0, "mode": 0}
+        good: dict[str, Any] = {"level": 1, "samples": [0, 0, 0], "flags": 0, "mode": 0}
         for bad, where in [
             ({**good, "level": 201}, "level"),
             ({**good, "samples": [0, 0, 6]}, "samples[2]"),
@@ -73,7 +77,7 @@ def test_refusals_name_the_field(types: vemo32r.TypeFile) -> None:
             ({**good, "extra": 1}, "'extra'"),
         ]:
             with pytest.raises(vemo32r.ParameterError, match=re.escape(where)):
-                pair.encode(bad)
+                pair.encode(cast(vemo32r.Value, bad))
         with pytest.raises(vemo32r.ParameterError):
             pair.decode(bytes(8))  # one byte short
     with types.nvts["SNVTeither"] as either, pytest.raises(vemo32r.ParameterError):
