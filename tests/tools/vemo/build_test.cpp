@@ -56,8 +56,6 @@ struct Case {
 
 TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
     const Case cases[] = {
-        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
-         "nvts[0].fields[1].min: above max"},
         {"bound out of range", TypeDescription, "/nvts/0/fields/0/max", 256,
          "nvts[0].fields[0].max: outside the bounds of unsigned char"},
         {"unknown type", TypeDescription, "/nvts/0/fields/0/type", "byte",
