@@ -18,13 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "writer/catalog_writer.h"
-#include "writer/file_writer.h"
-#include "writer/fpt_writer.h"
 #include "writer/language_table_writer.h"
-#include "writer/language_writer.h"
-#include "writer/stored_remainder.h"
-#include "writer/type_file_writer.h"
+#include "writer/stored_file.h"
 
 namespace vemo {
 
@@ -40,18 +35,12 @@ enum class DescribedKind { kCatalog, kLanguage, kType, kFpt, kFormat, kLanguageT
 // "languageTable".
 const char* DescribedKindName(DescribedKind kind);
 
-struct Description {
+// The records of a binary kind (StoredFile, from the writer) and the text kinds' own form.
+struct Description : vemo_writer::StoredFile {
     DescribedKind kind = DescribedKind::kType;
-    vemo_writer::HeaderFields header;  // the binary kinds
-    vemo_writer::TypeFileContent type;
-    vemo_writer::FptFile fpt;
-    vemo_writer::LanguageFile language;
-    vemo_writer::CatalogDescription catalog;
     // Text kinds: a language table as its lines, or any text file as its text.
     std::vector<vemo_writer::LanguageLine> languageLines;
     std::optional<std::string> text;
-    // The binary kinds: what the records do not carry (see writer/stored_remainder.h).
-    vemo_writer::StoredRemainder remainder;
     // From JSON: values the library reads without complaint but an author likely did not mean,
     // each "path: message" (a minimum above its maximum, a directory number no directory has).
     std::vector<std::string> warnings;

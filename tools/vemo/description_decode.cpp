@@ -6,11 +6,8 @@
 #include <cctype>
 
 #include "description_fields.h"
-#include "writer/catalog_reader.h"
-#include "writer/fpt_reader.h"
-#include "writer/language_reader.h"
+#include "writer/file_reader.h"
 #include "writer/language_table_reader.h"
-#include "writer/type_file_reader.h"
 
 namespace vemo {
 
@@ -58,41 +55,20 @@ const char* DescribedKindName(DescribedKind kind) {
 
 namespace {
 
-FileImage ImageOf(const Description& d) {
-    FileImage image = [&] {
-        switch (d.kind) {
-            case DescribedKind::kCatalog:
-                return CatalogImage(d.catalog);
-            case DescribedKind::kLanguage:
-                return LanguageImage(d.language);
-            case DescribedKind::kFpt:
-                return BuildFptImage(d.fpt);
-            default:
-                return TypeFileWriter(d.type).Image();
-        }
-    }();
-    image.Header() = d.header;
-    return image;
-}
-
 bool IsTextKind(DescribedKind kind) {
     return kind == DescribedKind::kFormat || kind == DescribedKind::kLanguageTable;
 }
 
-void ReadRecords(const Bytes& bytes, Description& d) {
-    switch (d.kind) {
-        case DescribedKind::kCatalog:
-            d.catalog = ReadCatalog(bytes, d.header);
-            break;
-        case DescribedKind::kLanguage:
-            d.language = ReadLanguageFile(bytes, d.header);
-            break;
-        case DescribedKind::kFpt:
-            d.fpt = ReadFptFile(bytes, d.header);
-            break;
+DescribedKind DescribedKindOf(uint32_t kind) {
+    switch (kind) {
+        case VEMO_FILE_CATALOG:
+            return DescribedKind::kCatalog;
+        case VEMO_FILE_LANGUAGE:
+            return DescribedKind::kLanguage;
+        case VEMO_FILE_FPT:
+            return DescribedKind::kFpt;
         default:
-            d.type = ReadTypeFile(bytes, d.header);
-            break;
+            return DescribedKind::kType;
     }
 }
 
@@ -100,29 +76,16 @@ void ReadRecords(const Bytes& bytes, Description& d) {
 
 Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
     Description d;
-    const std::string magic =
-        bytes.size() >= 4 ? std::string(bytes.begin(), bytes.begin() + 4) : "";
-    const std::string set = magic.substr(0, 1);
-    const std::string kind = magic.size() == 4 ? magic.substr(1) : "";
-    const bool binary = set == "S" || set == "U";
-    if (binary && kind == "CAT") {
-        d.kind = DescribedKind::kCatalog;
-    } else if (binary && kind == "RES") {
-        d.kind = DescribedKind::kLanguage;
-    } else if (binary && kind == "TYP") {
-        d.kind = DescribedKind::kType;
-    } else if (binary && kind == "FPT") {
-        d.kind = DescribedKind::kFpt;
-    } else {
+    if (KindOfMagic(bytes) == 0) {
         DecodeText(bytes, fileName, d);
         return d;
     }
     try {
-        ReadRecords(bytes, d);
+        static_cast<StoredFile&>(d) = ReadStoredFile(bytes);
     } catch (const ReadError& error) {
         throw DescriptionError("", error.what());
     }
-    d.remainder = RemainderOf(ImageOf(d), bytes);
+    d.kind = DescribedKindOf(d.fileKind);
     return d;
 }
 
@@ -131,9 +94,7 @@ Bytes BuildDescription(const Description& d) {
         const std::string text = d.text ? *d.text : LanguageTableText(d.languageLines);
         return Bytes(text.begin(), text.end());
     }
-    FileImage image = ImageOf(d);
-    ApplyRemainder(image, d.remainder);
-    return image.Build();
+    return BuildStoredFile(d);
 }
 
 }  // namespace vemo

@@ -885,6 +885,7 @@ Description DescriptionFromJson(const Json& j) {
                                "the descriptions of several files; build one at a time");
     Description d;
     d.kind = KindFromJson(j);
+    d.fileKind = KindCode(d.kind);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
         TextFromJson(j, d);
         return d;
