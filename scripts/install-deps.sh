@@ -13,6 +13,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 command -v doxygen >/dev/null || need+=(doxygen)
 # The Python package's tests: pytest, and pip with setuptools for its install check.
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
+# The tests validate descriptions against their JSON Schema (scripts/validate-descriptions.py).
+/usr/bin/python3 -c "import jsonschema" 2>/dev/null || need+=(python3-jsonschema)
 { /usr/bin/python3 -c "import pip" && /usr/bin/python3 -c "import setuptools, wheel"; } \
     2>/dev/null || need+=(python3-pip python3-setuptools python3-wheel)
 # The benchmarks (scripts/bench.sh) also need Google Benchmark.
