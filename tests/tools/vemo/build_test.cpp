@@ -108,6 +108,52 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
     EXPECT_EQ(files, 2u);
 }
 
+Json CatalogDescription() {
+    return Json::parse(R"({
+      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
+      "directories": ["/res/"],
+      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
+                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
+    })");
+}
+
+// Values the library reads but an author likely did not mean: a warning naming the value, and
+// the file is built; with --strict an error, and nothing is written.
+TEST(VemoBuild, WarnsOfUnlikelyValuesAndRefusesThemWhenStrict) {
+    const Case cases[] = {
+        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
+         "nvts[0].fields[1].min: above max"},
+        {"directory beyond the list", CatalogDescription, "/files/0/directory", 2,
+         "files[0].directory: names no directory of the list"},
+        {"NUL in a text", LanguageDescription, "/strings/0", std::string("a\0b", 3),
+         "strings[0]: holds a NUL character"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        Json description = c.base();
+        description[Json::json_pointer(c.pointer)] = c.value;
+        ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("odd.json"), description.dump()));
+        ProgramRun lenient =
+            RunProgram(VemoProgram(), {"build", dir.File("odd.json"), "-o", dir.File("out")});
+        EXPECT_EQ(lenient.exitStatus, 0) << c.what << ": " << lenient.err;
+        EXPECT_TRUE(Contains(lenient.err, std::string("odd.json: warning: ") + c.message))
+            << c.what << ": " << lenient.err;
+        EXPECT_FALSE(vemo_writer::ReadFileBytes(dir.File("out")).empty()) << c.what;
+        ProgramRun strict = RunProgram(
+            VemoProgram(), {"build", "--strict", dir.File("odd.json"), "-o", dir.File("strict")});
+        EXPECT_EQ(strict.exitStatus, 1) << c.what;
+        EXPECT_TRUE(Contains(strict.err, std::string("odd.json: ") + c.message)) << c.what;
+        EXPECT_FALSE(Contains(strict.err, "warning")) << c.what;
+        EXPECT_TRUE(vemo_writer::ReadFileBytes(dir.File("strict")).empty()) << c.what;
+    }
+    // The description without the odd value builds without a word, also when strict.
+    ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("sound.json"), CatalogDescription().dump()));
+    ProgramRun sound = RunProgram(
+        VemoProgram(), {"build", "--strict", dir.File("sound.json"), "-o", dir.File("VEMO.CAT")});
+    EXPECT_EQ(sound.exitStatus, 0) << sound.err;
+    EXPECT_EQ(sound.err, "");
+}
+
 TEST(VemoBuild, RefusesWhatIsNotJsonAndWritesGoodDescriptions) {
     TempDir dir;
     ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("broken.json"), "{\"version\": 1,"));
