@@ -20,6 +20,7 @@ void AddDepcodeCommand(CLI::App& app, Action& action);
 void AddStringCommand(CLI::App& app, Action& action);
 void AddLanguagesCommand(CLI::App& app, Action& action);
 void AddDeviceCommand(CLI::App& app, Action& action);
+void AddDiffCommand(CLI::App& app, Action& action);
 
 // Registers a subcommand whose run, once chosen, is `run`.
 CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,

@@ -40,6 +40,7 @@ void AddCommands(CLI::App& app, Action& action) {
     AddLanguagesCommand(app, action);
     AddDeviceCommand(app, action);
     AddBuildCommand(app, action);
+    AddDiffCommand(app, action);
 }
 
 int Run(int argc, char** argv) {
