@@ -199,6 +199,13 @@ TypeFileContent TypeContent(Rng& rng, uint8_t version, ForeignForm form) {
         Scramble(cpt, rng, version, i + 1);
         c.cpts.push_back(cpt);
     }
+    if (form == ForeignForm::kCluttered) {
+        // Definitions no decoder makes sense of: the library opens the file all the same.
+        ByteWriter junk;
+        junk.CountedText(RandomName(rng, 5)).Raw(RandomBytes(rng, Random(rng, 0, 20)));
+        c.nvts.push_back(StoredTypeRecord(junk.Data()));
+        c.cpts.push_back(StoredTypeRecord(junk.Data()));
+    }
     const size_t members = form == ForeignForm::kLargest ? 255 : Random(rng, 0, 5);
     StoredEnumSet set(RandomName(rng, 8), RandomName(rng, 8) + ".ENU");
     for (size_t i = 0; i < members; ++i)

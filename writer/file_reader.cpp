@@ -37,7 +37,7 @@ std::string ByteReader::Counted() {
 
 std::string ByteReader::Block(size_t width) {
     std::string text = Text(width);
-    text.resize(std::min(text.size(), text.find('\0')));
+    text.resize(std::min({text.size() - 1, text.find('\0')}));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

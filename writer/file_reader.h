@@ -53,7 +53,8 @@ class ByteReader {
     Bytes Raw(size_t count);
     std::string Text(size_t count);
     std::string Counted();  // length byte, then the characters
-    // A fixed text block: the text before its first NUL, blanks at its end dropped.
+    // A fixed text block (width > 0): the text before its first NUL and its last byte, blanks
+    // at its end dropped.
     std::string Block(size_t width);
 
     [[noreturn]] static void Fail(size_t at, const std::string& what) { throw ReadError(at, what); }

@@ -3,6 +3,7 @@
 // default) are left out; everything else is written, so a description is the whole file.
 #include <vemo32r.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -90,6 +91,10 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
     size_t used = 0;
     try {
         used = DefinitionToJson(bytes, version, j);
+        // The node form must give the same bytes back (a bound the node form rounds, say);
+        // otherwise the definition stays hex.
+        if (DefinitionFromJson(j, version, "") != Bytes(bytes.begin(), bytes.begin() + used))
+            throw DescriptionError("", "no exact node form");
     } catch (const DescriptionError&) {
         j = Json::object();
         j["definition"] = HexText(bytes);
@@ -375,16 +380,21 @@ std::array<uint16_t, 7> Words(const Json& object, const char* key, const std::st
     return words;
 }
 
-void StampFromText(const Json& header, const std::string& path, HeaderFields& h) {
+// The time stamp's fields as stored: each must fit its width; one outside the calendar (which
+// the library reads as it is) is a warning.
+void StampFromText(const Json& header, const std::string& path, HeaderFields& h,
+                   std::vector<std::string>& warnings) {
     const std::string at = FieldPath(path, "timeStamp");
     const std::string text = TextField(header, "timeStamp", path, "2024-01-01 00:00:00");
     unsigned y, mo, d, hh, mm, ss;
     char end;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
+    if (std::sscanf(text.c_str(), "%5u-%3u-%3u %3u:%3u:%3u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
         6)
         throw DescriptionError(at, "expected \"YYYY-MM-DD hh:mm:ss\"");
-    if (mo > 12 || d > 31 || hh > 23 || mm > 59 || ss > 59)
-        throw DescriptionError(at, "not a time of day and date");
+    if (y > 0xFFFF || std::max({mo, d, hh, mm, ss}) > 0xFF)
+        throw DescriptionError(at, "a field beyond its stored width");
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || hh > 23 || mm > 59 || ss > 59)
+        warnings.push_back(at + ": not a time of day and date");
     h.stampYear = static_cast<uint16_t>(y);
     h.stampMonth = static_cast<uint8_t>(mo);
     h.stampDay = static_cast<uint8_t>(d);
@@ -393,7 +403,8 @@ void StampFromText(const Json& header, const std::string& path, HeaderFields& h)
     h.stampSecond = static_cast<uint8_t>(ss);
 }
 
-HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
+HeaderFields HeaderFromJson(const Json& root, DescribedKind kind,
+                            std::vector<std::string>& warnings) {
     const std::string path = "header";
     const Json& j = ObjectAt(Required(root, "header", ""), path);
     OnlyKnownFields(
@@ -440,10 +451,11 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
         h.dataVersionMajor = static_cast<uint16_t>(version[0]);
         h.dataVersionMinor = static_cast<uint8_t>(version[1]);
     }
-    StampFromText(j, path, h);
+    StampFromText(j, path, h, warnings);
     if (IsResource(kind)) {
         h.programId = Id8(j, "programId", path);
-        h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 6));
+        h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 255));
+        if (h.scope > 6) warnings.push_back(FieldPath(path, "scope") + ": above 6");
     } else if (Has(j, "programId") || Has(j, "scope")) {
         throw DescriptionError(FieldPath(path, Has(j, "scope") ? "scope" : "programId"),
                                "a catalog has none");
@@ -504,7 +516,7 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
                 throw DescriptionError(ItemPath(listAt, i), "not as long as the first value array");
         }
         after = CptValueBlock(flags, parts);
-    } else if (cpt && !Has(j, "afterDefinition")) {
+    } else if (cpt && !Has(j, "afterDefinition") && !Has(j, "definition")) {
         throw DescriptionError(FieldPath(path, "cpValues"), "missing");
     }
     if (Has(j, "afterDefinition")) after = BytesField(j, "afterDefinition", path);
@@ -890,7 +902,7 @@ Description DescriptionFromJson(const Json& j) {
         TextFromJson(j, d);
         return d;
     }
-    d.header = HeaderFromJson(j, d.kind);
+    d.header = HeaderFromJson(j, d.kind, d.warnings);
     switch (d.kind) {
         case DescribedKind::kType:
             OnlyKnownFields(j, "",

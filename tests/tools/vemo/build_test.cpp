@@ -70,7 +70,7 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
          "header.formatVersion: not supported"},
         {"program ID", TypeDescription, "/header/programId", "0011",
          "header.programId: expected 16 hex digits"},
-        {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
+        {"scope", TypeDescription, "/header/scope", 256, "header.scope: above 255"},
         {"time stamp", TypeDescription, "/header/timeStamp", "yesterday",
          "header.timeStamp: expected"},
         {"value arrays", TypeDescription, "/cpts/0/cpValues/flags", 0x83,
@@ -125,6 +125,9 @@ TEST(VemoBuild, WarnsOfUnlikelyValuesAndRefusesThemWhenStrict) {
          "nvts[0].fields[1].min: above max"},
         {"directory beyond the list", CatalogDescription, "/files/0/directory", 2,
          "files[0].directory: names no directory of the list"},
+        {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
+        {"time stamp", LanguageDescription, "/header/timeStamp", "2024-13-00 24:00:00",
+         "header.timeStamp: not a time of day and date"},
         {"NUL in a text", LanguageDescription, "/strings/0", std::string("a\0b", 3),
          "strings[0]: holds a NUL character"},
     };
