@@ -33,6 +33,12 @@ std::string RandomName(Rng& rng, size_t length) {
     return name;
 }
 
+// How many entries a file of the form holds: none, the largest number, or a few.
+size_t EntryCount(ForeignForm form, size_t largest, Rng& rng, uint32_t low, uint32_t high) {
+    if (form == ForeignForm::kEmpty) return 0;
+    return form == ForeignForm::kLargest ? largest : Random(rng, low, high);
+}
+
 // Every header field the description carries, set to something the writer does not choose.
 void ScrambleHeader(HeaderFields& h, Rng& rng) {
     h.versionText = "\r\nForeign writer " + RandomName(rng, Random(rng, 0, 40)) + "\r\n\x1A";
@@ -304,9 +310,7 @@ ForeignFile FptFileOf(uint8_t version, ForeignForm form, Rng& rng) {
     for (uint8_t& byte : file.programId) byte = static_cast<uint8_t>(Random(rng, 0, 255));
     for (uint16_t& word : file.infoWords1) word = static_cast<uint16_t>(Random(rng, 1, 0xFFFF));
     for (uint16_t& word : file.infoWords2) word = static_cast<uint16_t>(Random(rng, 1, 0xFFFF));
-    const size_t count = form == ForeignForm::kEmpty     ? 0
-                         : form == ForeignForm::kLargest ? 2
-                                                         : Random(rng, 1, 6);
+    const size_t count = EntryCount(form, 2, rng, 1, 6);
     for (size_t i = 0; i < count; ++i)
         file.entries.push_back(Random(rng, 0, 4) == 0
                                    ? std::nullopt
@@ -330,9 +334,7 @@ ForeignFile LanguageFileOf(uint8_t version, ForeignForm form, Rng& rng) {
     file.locale = Random(rng, 0, 0xFFFFFFFF);
     file.scope = static_cast<uint8_t>(Random(rng, 0, 6));
     file.extraField = Random(rng, 1, 0xFFFFFF);
-    const size_t count = form == ForeignForm::kEmpty     ? 0
-                         : form == ForeignForm::kLargest ? 300
-                                                         : Random(rng, 1, 12);
+    const size_t count = EntryCount(form, 300, rng, 1, 12);
     for (size_t i = 0; i < count; ++i) {
         if (Random(rng, 0, 5) == 0) {
             file.strings.push_back(EmptyString());
@@ -366,9 +368,7 @@ ForeignFile CatalogOf(uint8_t version, ForeignForm form, Rng& rng) {
     CatalogDescription c;
     c.formatVersion = version;
     c.stale = Random(rng, 0, 1) == 1;
-    const size_t directories = form == ForeignForm::kEmpty     ? 0
-                               : form == ForeignForm::kLargest ? 250
-                                                               : Random(rng, 1, 4);
+    const size_t directories = EntryCount(form, 250, rng, 1, 4);
     for (size_t i = 0; i < directories; ++i) {
         c.directories.push_back("/" + RandomName(rng, form == ForeignForm::kLargest ? 253 : 8) +
                                 "/");
@@ -376,9 +376,7 @@ ForeignFile CatalogOf(uint8_t version, ForeignForm form, Rng& rng) {
         frame.number = static_cast<uint16_t>(Random(rng, 0, 0xFFFF));  // written, never read
         c.directoryFrames.push_back(frame);
     }
-    const size_t files = form == ForeignForm::kEmpty     ? 0
-                         : form == ForeignForm::kLargest ? 300
-                                                         : Random(rng, 1, 8);
+    const size_t files = EntryCount(form, 300, rng, 1, 8);
     for (size_t i = 0; i < files; ++i) {
         CatalogFileEntry entry;
         entry.kind = static_cast<uint8_t>(Random(rng, 2, 5));

@@ -4,6 +4,8 @@
 // answers; and every description validates against the JSON Schema of descriptions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "testing/foreign_files.h"
@@ -114,6 +116,27 @@ TEST(VemoRoundTrip, EverySample) {
                         std::to_string(i));
     ExpectValidDescriptions(descriptions.Path());
     ExpectValidDescriptions(SourceDirectory() + "/samples");  // the samples' own text
+}
+
+// A catalog the library wrote and rewrote: records moved out of the index's way, a directory
+// removed, a file added by itself; its free space and stale records are kept as raw bytes.
+TEST(VemoRoundTrip, CatalogTheLibraryChanged) {
+    TempDir dir, descriptions;
+    for (const char* name : {"STANDARD.TYP", "STANDARD.ENU", "STANDARD.FPT"})
+        std::filesystem::copy_file(SamplesDirectory() + "/" + name, dir.File(name));
+    std::filesystem::create_directory(dir.File("more"));
+    std::filesystem::copy_file(SamplesDirectory() + "/STANDARD.DEU", dir.File("more/X.DEU"));
+    const std::vector<std::vector<std::string>> steps = {
+        {"catalog", dir.Path(), "--add-dir", dir.File("more"), "--refresh"},
+        {"catalog", dir.Path(), "--remove-dir", dir.File("more") + "/"},
+        {"catalog", dir.Path(), "--add-file", dir.File("more/X.DEU")}};
+    for (const auto& step : steps) {
+        ProgramRun run = RunProgram(VemoProgram(), step);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    ExpectRoundTrip(dir.File("VEMO.CAT"), "catalog the library changed", descriptions, "cat", false,
+                    false);
+    ExpectValidDescriptions(descriptions.Path());
 }
 
 // `vemo show` of a file, with the file's directory taken out of the text.
