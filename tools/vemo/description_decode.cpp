@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "description_fields.h"
+#include "report.h"
 #include "writer/file_reader.h"
 #include "writer/language_table_reader.h"
 
@@ -81,6 +82,15 @@ Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
         return d;
     }
     try {
+        // The library refuses a format version it does not support, and so does a description.
+        vemo_writer::HeaderFields header;
+        const uint32_t kind = KindOfMagic(bytes);
+        ReadHeaderFields(bytes, kind, header);
+        uint8_t lowest = 0, highest = 0;
+        VemoSupportedFormats(kind, &lowest, &highest);
+        if (header.formatVersion < lowest || header.formatVersion > highest)
+            throw DescriptionError("format version " + std::to_string(header.formatVersion),
+                                   StatusText(VEMO_ERR_FORMAT_VERSION));
         static_cast<StoredFile&>(d) = ReadStoredFile(bytes);
     } catch (const ReadError& error) {
         throw DescriptionError("", error.what());

@@ -92,12 +92,17 @@ TEST(VemoDiff, TroubleIsExitStatusTwo) {
     TempDir dir;
     const std::string sample = SamplesDirectory() + "/STANDARD.TYP";
     ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("cut.typ"), "STYP and then nothing"));
+    vemo_writer::Bytes future = vemo_writer::ReadFileBytes(sample);
+    future.at(786) = 9;  // a format version the library refuses
+    ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("future.typ"), future));
     const struct {
         std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
         {{"diff", sample, dir.File("none.typ")}, "none.typ: No such file or directory"},
         {{"diff", sample, dir.File("cut.typ")}, "cut.typ: cannot be described: offset"},
+        {{"diff", dir.File("future.typ"), sample},
+         "future.typ: cannot be described: format version 9: Format version not supported"},
         {{"diff", sample, dir.Path()}, "compare a directory with a directory"},
         {{"diff", sample}, "B is required"},
     };
