@@ -54,13 +54,14 @@ CatalogFileEntry ReadFileRecord(const Bytes& bytes, uint32_t offset, size_t posi
     return entry;
 }
 
-// Where the records begin: at the lowest record offset inside the data region.
-uint32_t FirstRecord(const std::vector<uint32_t> (&tables)[5], const StoredFrame& frame) {
-    size_t first = frame.dataEnd();
+// Where the records begin: at the lowest record offset inside the data region and the file.
+size_t FirstRecord(const std::vector<uint32_t> (&tables)[5], const StoredFrame& frame,
+                   size_t fileSize) {
+    size_t first = std::min(frame.dataEnd(), fileSize);
     for (const auto& table : tables)
         for (uint32_t offset : table)
             if (offset >= size_t{frame.dataStart} + 2) first = std::min<size_t>(first, offset);
-    return static_cast<uint32_t>(first);
+    return first;
 }
 
 }  // namespace
@@ -76,9 +77,12 @@ CatalogDescription ReadCatalog(const Bytes& bytes, HeaderFields& header) {
     const bool large = HasLargeHeaderForm(VEMO_FILE_CATALOG, c.formatVersion);
     std::vector<uint32_t> tables[5];
     for (size_t list = 0; list < 5; ++list) tables[list] = ReadOffsetTable(in, counts[list], large);
-    c.freeSpace = frame.dataStart > in.At() ? static_cast<uint32_t>(frame.dataStart - in.At()) : 0;
-    const uint32_t first = FirstRecord(tables, frame);
-    c.unreferencedBytes = first > frame.dataStart + 2 ? first - frame.dataStart - 2 : 0;
+    // Both fillers only as far as the file reaches: a data region beyond it is the remainder's.
+    if (frame.dataStart > in.At() && frame.dataStart <= bytes.size())
+        c.freeSpace = static_cast<uint32_t>(frame.dataStart - in.At());
+    const size_t first = FirstRecord(tables, frame, bytes.size());
+    if (first > size_t{frame.dataStart} + 2)
+        c.unreferencedBytes = static_cast<uint32_t>(first - frame.dataStart - 2);
 
     RecordPlaces places(size_t{frame.dataStart} + 2 + c.unreferencedBytes);
     for (size_t i = 0; i < counts[0]; ++i) {

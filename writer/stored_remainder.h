@@ -19,7 +19,7 @@ struct StoredPatch {
 };
 
 struct StoredRemainder {
-    std::vector<StoredPatch> patches;  // in ascending order of offset, not overlapping
+    std::vector<StoredPatch> patches;  // by offset; where two overlap they hold the same bytes
     std::optional<size_t> size;        // the file ends here, before the end of what is built
     std::optional<uint16_t> headerCrc;
     std::optional<uint16_t> dataCrc;

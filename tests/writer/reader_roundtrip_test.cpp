@@ -7,6 +7,8 @@
 
 #include <iostream>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "testing/foreign_files.h"
 #include "testing/temp_dir.h"
@@ -123,6 +125,39 @@ TEST(ReaderRoundTrip, IndexesPointingNowhereAreKept) {
         ASSERT_NO_THROW(read = ReadStoredFile(bytes));
         EXPECT_EQ(BuildStoredFile(read), bytes);
     }
+}
+
+// Damaged files, valid or not (cut short, or with a few bytes after the magic replaced, length
+// fields included): each is read and built again byte for byte, or refused with the offset
+// where reading stopped; never a crash or a huge allocation.
+TEST(ReaderRoundTrip, DamagedFilesAreReadWholeOrRefused) {
+    std::mt19937 rng(22);
+    size_t refused = 0, exact = 0;
+    for (uint32_t kind : {VEMO_FILE_CATALOG, VEMO_FILE_LANGUAGE, VEMO_FILE_TYPE, VEMO_FILE_FPT}) {
+        uint8_t lowest = 0, highest = 0;
+        ASSERT_EQ(VemoSupportedFormats(kind, &lowest, &highest), VEMO_OK);
+        for (uint8_t version = lowest; version <= highest; ++version) {
+            const ForeignFile valid = vemo_testing::MakeForeignFile(kind, version, 3);
+            for (int round = 0; round < 200; ++round) {
+                Bytes bytes = valid.bytes;
+                if (round % 3 == 0) {
+                    bytes.resize(rng() % (bytes.size() + 1));
+                } else {
+                    for (unsigned i = 0, n = 1 + rng() % 4; i < n; ++i)
+                        bytes[4 + rng() % (bytes.size() - 4)] = static_cast<uint8_t>(rng());
+                }
+                try {
+                    const StoredFile read = ReadStoredFile(bytes);
+                    EXPECT_EQ(BuildStoredFile(read), bytes) << valid.what << ", round " << round;
+                    ++exact;
+                } catch (const ReadError&) {
+                    ++refused;
+                }
+            }
+        }
+    }
+    EXPECT_GT(exact, 0u);
+    EXPECT_GT(refused, 0u);
 }
 
 TEST(ReaderRoundTrip, WhatIsNoResourceFileIsRefusedWithItsOffset) {

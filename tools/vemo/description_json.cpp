@@ -798,8 +798,8 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
     CatalogDescription& c = d.catalog;
     c.formatVersion = d.header.formatVersion;
     c.stale = BoolField(j, "stale", "", false);
-    c.freeSpace = UnsignedField(j, "freeSpace", "", 0xFFFFFF, 0);
-    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", 0xFFFFFF, 0);
+    c.freeSpace = UnsignedField(j, "freeSpace", "", kMaxOffset, 0);
+    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", kMaxOffset, 0);
     const Json& dirs = ArrayAt(Required(j, "directories", ""), "directories");
     for (size_t i = 0; i < dirs.size(); ++i) {
         const std::string path = ItemPath("directories", i);
