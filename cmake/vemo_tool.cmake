@@ -11,7 +11,8 @@ endif()
 # The end-to-end tests (tests/tools/vemo) run the built program.
 if(TARGET test_vemo AND TARGET vemo)
   target_compile_definitions(test_vemo PRIVATE VEMO_PROGRAM="$<TARGET_FILE:vemo>"
-    VEMO32R_VERSION="${PROJECT_VERSION}")
+    VEMO32R_VERSION="${PROJECT_VERSION}"
+    VEMO_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)
   add_dependencies(test_vemo vemo)
 endif()

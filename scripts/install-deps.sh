@@ -18,6 +18,8 @@ command -v doxygen >/dev/null || need+=(doxygen)
 # The Python package's tests: pytest, and venv with ensurepip for its offline install check.
 /usr/bin/python3 -c "import pytest" 2>/dev/null || need+=(python3-pytest)
 /usr/bin/python3 -c "import ensurepip, venv" 2>/dev/null || need+=(python3-venv)
+# The tests validate descriptions against their JSON Schema (scripts/validate-descriptions.py).
+/usr/bin/python3 -c "import jsonschema" 2>/dev/null || need+=(python3-jsonschema)
 # The benchmarks (scripts/bench.sh) also need Google Benchmark.
 if [ "${1:-}" = "--benchmarks" ]; then
     [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)

@@ -199,6 +199,16 @@ FileImage& FileImage::CorruptDataCrc() {
     return *this;
 }
 
+FileImage& FileImage::StoreHeaderCrc(uint16_t crc) {
+    storedHeaderCrc_ = crc;
+    return *this;
+}
+
+FileImage& FileImage::StoreDataCrc(uint16_t crc) {
+    storedDataCrc_ = crc;
+    return *this;
+}
+
 FileImage& FileImage::OverrideHeaderLength(uint32_t value) {
     headerLengthOverride_ = value;
     return *this;
@@ -257,22 +267,43 @@ Bytes FileImage::Build() const {
         static_cast<uint32_t>(headerEnd_.value_or(dataStart_.value_or(size))));
     WriteHeaderFields(out, headerLength, dataStart, dataLength);
     for (const Patch& patch : patches_) out.PatchRaw(patch.offset, patch.bytes);
-
+    WriteCrcs(out);
     Bytes& bytes = out.Data();
+    if (truncateTo_ && *truncateTo_ < bytes.size()) bytes.resize(*truncateTo_);
+    return bytes;
+}
+
+// Both CRCs over the regions the stored length fields describe.
+void FileImage::WriteCrcs(ByteWriter& out) const {
+    const Bytes& bytes = out.Data();
+    const size_t crcField = HeaderCrcOffset();
+    const auto field = [&](size_t at, size_t width) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < width; ++i) value = value << 8 | bytes[at + i];
+        return value;
+    };
+    const uint32_t headerLength = LargeHeader() ? field(788, 4) : field(788, 2);
+    const uint32_t dataStart = field(crcField + 2, 4);
+    const uint32_t dataLength = field(crcField + 6, 4);
     if (dataStart != 0 && uint64_t{dataStart} + 2 <= bytes.size()) {
         uint16_t crc =
             CrcOfRange(bytes, uint64_t{dataStart} + 2, uint64_t{dataStart} + dataLength, 0);
         if (corruptDataCrc_) crc ^= 0x5A5A;
-        out.PatchU16(dataStart, crc);
+        out.PatchU16(dataStart, storedDataCrc_.value_or(crc));
     }
-    const size_t crcField = HeaderCrcOffset();
     uint16_t crc = CrcOfRange(bytes, 0, std::min<uint64_t>(crcField, headerLength), 0);
     crc = CrcOfRange(bytes, crcField + 2, headerLength, crc);
     if (corruptHeaderCrc_) crc ^= 0xA5A5;
-    out.PatchU16(crcField, crc);
+    out.PatchU16(crcField, storedHeaderCrc_.value_or(crc));
+}
 
-    if (truncateTo_ && *truncateTo_ < bytes.size()) bytes.resize(*truncateTo_);
-    return bytes;
+size_t PlaceRecord(ByteWriter& out, size_t start, std::optional<uint32_t> at) {
+    if (!at || *at == start) return start;
+    Bytes& bytes = out.Data();
+    const Bytes record(bytes.begin() + static_cast<ptrdiff_t>(start), bytes.end());
+    bytes.resize(start);
+    out.PatchRaw(*at, record);
+    return *at;
 }
 
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {

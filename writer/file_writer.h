@@ -141,10 +141,13 @@ class FileImage {
     void EndData();
 
     // Damage on purpose. Overridden fields are stored as given, and both CRCs are computed
-    // over the regions the stored fields describe (clipped to the image), so an override that
-    // stays inside the file still leaves correct CRCs unless a CRC is corrupted as well.
+    // over the regions the stored fields describe (clipped to the image; also when a patch
+    // replaced a length field), so an override that stays inside the file still leaves correct
+    // CRCs unless a CRC is corrupted or stored as given as well.
     FileImage& CorruptHeaderCrc();
     FileImage& CorruptDataCrc();
+    FileImage& StoreHeaderCrc(uint16_t crc);  // stored as given in place of the one worked out
+    FileImage& StoreDataCrc(uint16_t crc);
     FileImage& OverrideHeaderLength(uint32_t value);
     FileImage& OverrideDataStart(uint32_t value);
     FileImage& OverrideDataLength(uint32_t value);
@@ -161,6 +164,7 @@ class FileImage {
     };
     void WriteHeaderFields(ByteWriter& out, uint32_t headerLength, uint32_t dataStart,
                            uint32_t dataLength) const;
+    void WriteCrcs(ByteWriter& out) const;
 
     uint32_t kind_;
     HeaderFields header_;
@@ -173,9 +177,15 @@ class FileImage {
     std::optional<uint32_t> dataLengthOverride_;
     bool corruptHeaderCrc_ = false;
     bool corruptDataCrc_ = false;
+    std::optional<uint16_t> storedHeaderCrc_;
+    std::optional<uint16_t> storedDataCrc_;
     std::vector<Patch> patches_;
     std::optional<size_t> truncateTo_;
 };
+
+// Moves the record written from `start` to the end of out to `at`, when given, and returns
+// where it now starts. The next record follows the highest one written so far.
+size_t PlaceRecord(ByteWriter& out, size_t start, std::optional<uint32_t> at);
 
 // Writes the bytes as the whole file (created or replaced); false on failure.
 bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);

@@ -42,6 +42,7 @@ void WriteNvMember(ByteWriter& out, uint8_t version, const FptNvMember& member) 
     out.U8(member.valueLength);
     WriteValues(out, member.valueLength, member.memberFlags,
                 std::array<uint8_t, 3>{0x02, 0x01, 0x04}, member.values);
+    out.Raw(member.extra);
     EndRecord(out, start, member.recordLength);
 }
 
@@ -56,6 +57,7 @@ void WriteCpMember(ByteWriter& out, uint8_t version, const FptCpMember& member) 
     out.U8(member.valueFlags).U16(member.valueLength);
     WriteValues(out, member.valueLength, member.valueFlags,
                 std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, member.values);
+    out.Raw(member.extra);
     EndRecord(out, start, member.recordLength);
 }
 
@@ -69,7 +71,7 @@ std::array<uint8_t, 4> MemberCounts(const FptProfile& profile) {
 
 void WriteProfile(ByteWriter& out, uint8_t version, uint16_t entry, const FptProfile& profile,
                   std::vector<uint32_t>* nvOffsets, std::vector<uint32_t>* cpOffsets) {
-    out.U16(profile.entryNumber.value_or(entry)).U16(0).U16(profile.key);
+    out.U16(profile.entryNumber.value_or(entry)).U16(profile.reserved).U16(profile.key);
     if (version >= 2) out.U8(profile.obsolete);
     if (version >= 3) out.U8(profile.inherit);
     out.CountedText(profile.name);
@@ -136,9 +138,10 @@ FileImage BuildFptImage(const FptFile& file, FptLayout* layout) {
     written.cpMembers.resize(count);
     for (size_t i = 0; i < count; ++i) {
         if (!file.entries[i]) continue;
-        written.profiles[i] = static_cast<uint32_t>(out.Size());
+        const size_t start = out.Size();
         WriteProfile(out, version, static_cast<uint16_t>(i + 1), *file.entries[i],
                      &written.nvMembers[i], &written.cpMembers[i]);
+        written.profiles[i] = static_cast<uint32_t>(PlaceRecord(out, start, file.entries[i]->at));
     }
 
     for (size_t i = 0; i < count; ++i) {

@@ -46,6 +46,7 @@ struct FptNvMember {
     // value1, value2, value3 in file order; each is written as given when its bit is set and
     // valueLength is not 0 (an array shorter than valueLength damages the record).
     std::array<Bytes, 3> values;
+    Bytes extra;  // bytes after the fields that the record length still counts
     std::optional<uint16_t> recordLength;  // damage: stored in place of the true length
 };
 
@@ -64,6 +65,7 @@ struct FptCpMember {
     uint8_t valueFlags = 0;
     uint16_t valueLength = 0;
     std::array<Bytes, 4> values;           // value0 to value3, written as for NV members
+    Bytes extra;                           // as for NV members
     std::optional<uint16_t> recordLength;  // damage: stored in place of the true length
 };
 
@@ -79,7 +81,9 @@ struct FptProfile {
     uint8_t nvCount2 = 0;  // how many of the NV members the second count part holds
     uint8_t cpCount2 = 0;  // the same for CP members
     uint8_t tailByte = 0;
-    bool indexed = true;  // listed in the name and key indexes (version 4 may leave it out)
+    bool indexed = true;         // listed in the name and key indexes (version 4 may leave it out)
+    uint16_t reserved = 0;       // the word after the entry number, which the readers skip
+    std::optional<uint32_t> at;  // its own place; default after the profile before
     // Damage: nvCount1, nvCount2, cpCount1, cpCount2 stored in place of the true counts.
     std::optional<std::array<uint8_t, 4>> storedCounts;
 };

@@ -37,10 +37,11 @@ FileImage LanguageImage(const LanguageFile& file) {
         const LanguageString& string = file.strings[entry - 1];
         uint32_t offset = 0;
         if (!string.empty) {
-            offset = static_cast<uint32_t>(out.Size());
+            const size_t start = out.Size();
             const uint16_t length = static_cast<uint16_t>(3 + string.text.size() + 1);
-            out.U24(entry).U16(string.recordLength.value_or(length)).U16(0).U8(string.textForm);
-            out.Raw(string.text).U8(0);
+            out.U24(string.leadField.value_or(entry)).U16(string.recordLength.value_or(length));
+            out.U16(string.reserved).U8(string.textForm).Raw(string.text).U8(0);
+            offset = static_cast<uint32_t>(PlaceRecord(out, start, string.at));
         }
         image.PatchOffsetEntry(table, entry, string.offset.value_or(offset));
     }

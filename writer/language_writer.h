@@ -21,6 +21,11 @@ struct LanguageString {
     // Damage: the record's length field L (normally 3 + text + NUL), or the entry's offset.
     std::optional<uint16_t> recordLength;
     std::optional<uint32_t> offset;
+    // Fields the library does not read, as stored: the 24-bit field in front (default: the
+    // entry number) and the 16-bit word after the length.
+    std::optional<uint32_t> leadField;
+    uint16_t reserved = 0;
+    std::optional<uint32_t> at;  // the record's own place; default after the record before
 };
 
 LanguageString Text(std::string_view text, uint8_t textForm = 0);

@@ -40,13 +40,6 @@ bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
     return scalar && formatVersion >= 3;
 }
 
-// The stored name a definition starts with (its first counted text).
-std::string StoredName(const Bytes& definition) {
-    if (definition.empty()) return {};
-    size_t length = std::min<size_t>(definition[0], definition.size() - 1);
-    return std::string(definition.begin() + 1, definition.begin() + 1 + length);
-}
-
 bool BytesBefore(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
@@ -73,16 +66,16 @@ std::vector<uint32_t> OrderedIndex(std::vector<std::pair<std::string, uint32_t>>
 
 void WriteTypeRecord(ByteWriter& out, const StoredTypeRecord& record, uint16_t entry,
                      uint8_t formatVersion) {
-    out.U16(record.entryNumber != 0 ? record.entryNumber : entry).U16(0);
+    out.U16(record.entryNumber != 0 ? record.entryNumber : entry).U16(record.reserved[0]);
     if (formatVersion >= 3) out.U8(record.obsolete);
-    out.U16(0).Raw(record.definition).Raw(record.afterDefinition);
+    out.U16(record.reserved[1]).Raw(record.definition).Raw(record.afterDefinition);
 }
 
 void WriteEnumSet(ByteWriter& out, const StoredEnumSet& set, uint16_t entry,
                   uint8_t formatVersion) {
     size_t start = out.Size();
     uint16_t count = set.declaredCount.value_or(static_cast<uint16_t>(set.members.size()));
-    out.U16(set.setNumber != 0 ? set.setNumber : entry).U16(0);
+    out.U16(set.setNumber != 0 ? set.setNumber : entry).U16(set.reserved);
     out.CountedText(set.tag).CountedText(set.fileName);
     if (formatVersion == 2) {
         out.U8(count & 0xFF).U8(count >> 8);
@@ -91,7 +84,8 @@ void WriteEnumSet(ByteWriter& out, const StoredEnumSet& set, uint16_t entry,
     }
     size_t nameOffset = out.Size() - start + 7 * set.members.size();
     for (const StoredEnumMember& member : set.members) {
-        out.U8(member.value).U16(static_cast<uint32_t>(nameOffset)).U8(member.infoByte);
+        out.U8(member.value).U16(member.nameOffset.value_or(static_cast<uint16_t>(nameOffset)));
+        out.U8(member.infoByte);
         out.U24(member.infoValue);
         nameOffset += 1 + member.name.size();
     }
@@ -104,13 +98,21 @@ std::vector<uint32_t> WriteRecords(ByteWriter& out,
                                    const std::vector<std::optional<Record>>& records, Write write) {
     std::vector<uint32_t> offsets;
     for (size_t i = 0; i < records.size(); ++i) {
-        offsets.push_back(records[i] ? static_cast<uint32_t>(out.Size()) : 0);
+        const size_t start = out.Size();
         if (records[i]) write(*records[i], static_cast<uint16_t>(i + 1));
+        offsets.push_back(
+            records[i] ? static_cast<uint32_t>(PlaceRecord(out, start, records[i]->at)) : 0);
     }
     return offsets;
 }
 
 }  // namespace
+
+std::string StoredName(const Bytes& definition) {
+    if (definition.empty()) return {};
+    size_t length = std::min<size_t>(definition[0], definition.size() - 1);
+    return std::string(definition.begin() + 1, definition.begin() + 1 + length);
+}
 
 StoredRange& StoredRange::Factors(uint16_t a, uint16_t b, uint16_t c) {
     factorA = a;

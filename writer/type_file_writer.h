@@ -123,7 +123,12 @@ struct StoredTypeRecord {
     uint16_t entryNumber = 0;  // the record's own entry number; 0: its index entry
     uint8_t obsolete = 0;      // from format version 3
     bool inNameIndex = true;   // false leaves it out of the name index (format version 4 on)
+    std::array<uint16_t, 2> reserved{};  // the two words the readers skip, as stored
+    std::optional<uint32_t> at;          // its own place; default after the record before
 };
+
+// The stored name a definition starts with (its first counted text).
+std::string StoredName(const Bytes& definition);
 
 struct StoredEnumMember {
     StoredEnumMember(uint8_t value, std::string name, uint8_t infoByte = 0, uint32_t infoValue = 0)
@@ -131,7 +136,9 @@ struct StoredEnumMember {
     uint8_t value;
     std::string name;
     uint8_t infoByte;
-    uint32_t infoValue;  // 24-bit
+    uint32_t infoValue;                  // 24-bit
+    std::optional<uint16_t> nameOffset;  // where its name is, from the record start; default
+                                         // the names in member order after the member table
 };
 
 struct StoredEnumSet {
@@ -143,6 +150,8 @@ struct StoredEnumSet {
     uint16_t setNumber = 0;                 // 0: its index entry
     std::optional<uint16_t> declaredCount;  // a member count other than the members written
     bool indexed = true;                    // false leaves it out of the tag and file indexes
+    uint16_t reserved = 0;                  // the word the readers skip, as stored
+    std::optional<uint32_t> at;             // its own place; default after the record before
 };
 
 struct TypeFileContent {

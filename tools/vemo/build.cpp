@@ -1,6 +1,8 @@
 // vemo build: makes a resource file from its description (the JSON that `vemo show --json`
 // prints). The description is checked whole before anything is written; the file is written
 // beside its final name and renamed into place, so a failure never leaves a partial file.
+// Values the library reads but an author likely did not mean are warnings naming their JSON
+// path; --strict makes them errors.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ namespace {
 struct BuildOptions {
     std::string description;
     std::string output;
+    bool strict = false;
 };
 
 // Writes bytes to a new file beside `path`, then renames it to `path`; "" or the reason.
@@ -69,7 +72,11 @@ int RunBuild(const BuildOptions& options) {
         return kExitFailure;
     }
     try {
-        bytes = BuildDescription(DescriptionFromJson(*json));
+        const Description description = DescriptionFromJson(*json);
+        for (const std::string& warning : description.warnings)
+            ReportError(input.Name(), (options.strict ? "" : "warning: ") + warning);
+        if (options.strict && !description.warnings.empty()) return kExitFailure;
+        bytes = BuildDescription(description);
     } catch (const DescriptionError& error) {
         ReportError(input.Name(), error.what());
         return kExitFailure;
@@ -99,6 +106,8 @@ void AddBuildCommand(CLI::App& app, Action& action) {
         ->required();
     command->add_option("-o,--output", options->output,
                         "The file to write (default: standard output)");
+    command->add_flag("--strict", options->strict,
+                      "Refuse values the library reads but an author likely did not mean");
 }
 
 }  // namespace vemo

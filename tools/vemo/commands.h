@@ -22,6 +22,7 @@ void AddLanguagesCommand(CLI::App& app, Action& action);
 void AddDeviceCommand(CLI::App& app, Action& action);
 void AddHtmlCommand(CLI::App& app, Action& action);
 void AddValueCommand(CLI::App& app, Action& action);
+void AddDiffCommand(CLI::App& app, Action& action);
 
 // Registers a subcommand whose run, once chosen, is `run`.
 CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,

@@ -3,8 +3,9 @@
 // description of a file the writer made is that file again, byte for byte. The layout of the
 // JSON is documented in docs/vemo-description.md.
 //
-// From bytes: DecodeDescription reads the stored fields back into the writer's records (it never
-// uses the library's internals). To bytes: BuildDescription hands them to the writer.
+// From bytes: DecodeDescription reads the file into the writer's records with the writer's own
+// readers (never the library's internals), and keeps what they do not carry as the stored
+// remainder. To bytes: BuildDescription hands both to the writer.
 // To and from JSON: DescriptionToJson and DescriptionFromJson; the latter checks every value and
 // names the JSON path of the first bad one.
 #pragma once
@@ -17,17 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "writer/catalog_writer.h"
-#include "writer/file_writer.h"
-#include "writer/fpt_writer.h"
 #include "writer/language_table_writer.h"
-#include "writer/language_writer.h"
-#include "writer/type_file_writer.h"
+#include "writer/stored_file.h"
 
 namespace vemo {
 
 // The version of the description layout; a description names it in its "version" field.
 constexpr int kDescriptionVersion = 1;
+// The JSON Schema of descriptions, by its file name (docs/vemo-description.schema.json, installed
+// to share/vemo32r/); a description names it in its "$schema" field, for editors.
+constexpr const char* kDescriptionSchema = "vemo-description.schema.json";
 
 enum class DescribedKind { kCatalog, kLanguage, kType, kFpt, kFormat, kLanguageTable };
 
@@ -35,16 +35,15 @@ enum class DescribedKind { kCatalog, kLanguage, kType, kFpt, kFormat, kLanguageT
 // "languageTable".
 const char* DescribedKindName(DescribedKind kind);
 
-struct Description {
+// The records of a binary kind (StoredFile, from the writer) and the text kinds' own form.
+struct Description : vemo_writer::StoredFile {
     DescribedKind kind = DescribedKind::kType;
-    vemo_writer::HeaderFields header;  // the binary kinds
-    vemo_writer::TypeFileContent type;
-    vemo_writer::FptFile fpt;
-    vemo_writer::LanguageFile language;
-    vemo_writer::CatalogDescription catalog;
     // Text kinds: a language table as its lines, or any text file as its text.
     std::vector<vemo_writer::LanguageLine> languageLines;
     std::optional<std::string> text;
+    // From JSON: values the library reads without complaint but an author likely did not mean,
+    // each "path: message" (a minimum above its maximum, a directory number no directory has).
+    std::vector<std::string> warnings;
 };
 
 // A bad stored file or a bad description: `path` names the place ("nvts[3].fields[2].min",
@@ -67,8 +66,11 @@ Description DescriptionFromJson(const nlohmann::ordered_json& json);
 // DefinitionToJson reads the definition that `bytes` start with and returns its length.
 size_t DefinitionToJson(const vemo_writer::Bytes& bytes, uint8_t formatVersion,
                         nlohmann::ordered_json& node);
+// Values the library reads without complaint but an author likely did not mean (a minimum above
+// its maximum) are warnings, "path: message", added to `warnings` when given.
 vemo_writer::Bytes DefinitionFromJson(const nlohmann::ordered_json& node, uint8_t formatVersion,
-                                      const std::string& path);
+                                      const std::string& path,
+                                      std::vector<std::string>* warnings = nullptr);
 
 // Texts: stored bytes read as Latin-1 are UTF-8 in JSON; back, a character beyond Latin-1 is an
 // error at `path`.

@@ -3,6 +3,7 @@
 // default) are left out; everything else is written, so a description is the whole file.
 #include <vemo32r.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -90,6 +91,10 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
     size_t used = 0;
     try {
         used = DefinitionToJson(bytes, version, j);
+        // The node form must give the same bytes back (a bound the node form rounds, say);
+        // otherwise the definition stays hex.
+        if (DefinitionFromJson(j, version, "") != Bytes(bytes.begin(), bytes.begin() + used))
+            throw DescriptionError("", "no exact node form");
     } catch (const DescriptionError&) {
         j = Json::object();
         j["definition"] = HexText(bytes);
@@ -113,6 +118,8 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
     if (version >= 3) j["obsolete"] = record.obsolete;
     if (record.entryNumber != 0) j["entryNumber"] = record.entryNumber;
     if (!record.inNameIndex) j["inNameIndex"] = false;
+    if (record.reserved != std::array<uint16_t, 2>{}) j["reserved"] = record.reserved;
+    if (record.at) j["at"] = *record.at;
 }
 
 Json EnumSetJson(const StoredEnumSet& set) {
@@ -121,10 +128,13 @@ Json EnumSetJson(const StoredEnumSet& set) {
     j["fileName"] = Latin1ToUtf8(set.fileName);
     if (set.setNumber != 0) j["setNumber"] = set.setNumber;
     if (!set.indexed) j["indexed"] = false;
+    if (set.reserved != 0) j["reserved"] = set.reserved;
+    if (set.at) j["at"] = *set.at;
     j["members"] = Json::array();
     for (const StoredEnumMember& m : set.members) {
         Json member = {{"value", m.value}, {"name", Latin1ToUtf8(m.name)}};
         if (m.infoByte != 0 || m.infoValue != 0) member["info"] = {m.infoByte, m.infoValue};
+        if (m.nameOffset) member["nameOffset"] = *m.nameOffset;
         j["members"].push_back(member);
     }
     return j;
@@ -164,6 +174,13 @@ Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags,
     return list;
 }
 
+// The bytes a member record holds beyond its fields, or a length short of them.
+template <typename Member>
+void MemberFrameJson(const Member& m, Json& j) {
+    if (!m.extra.empty()) j["extra"] = HexText(m.extra);
+    if (m.recordLength) j["recordLength"] = *m.recordLength;
+}
+
 Json NvMemberJson(const FptNvMember& m, uint8_t version) {
     Json j;
     j["name"] = Latin1ToUtf8(m.name);
@@ -175,6 +192,7 @@ Json NvMemberJson(const FptNvMember& m, uint8_t version) {
     j["memberFlags"] = m.memberFlags;
     j["valueLength"] = m.valueLength;
     if (m.valueLength != 0) j["values"] = ValuesJson(m.values, m.memberFlags, {0x02, 0x01, 0x04});
+    MemberFrameJson(m, j);
     return j;
 }
 
@@ -193,6 +211,7 @@ Json CpMemberJson(const FptCpMember& m, uint8_t version) {
     j["valueLength"] = m.valueLength;
     if (m.valueLength != 0)
         j["values"] = ValuesJson(m.values, m.valueFlags, {0x04, 0x02, 0x01, 0x08});
+    MemberFrameJson(m, j);
     return j;
 }
 
@@ -213,6 +232,8 @@ void FptBodyJson(const FptFile& f, Json& j) {
         profile["cpCount2"] = p.cpCount2;
         profile["tailByte"] = p.tailByte;
         if (!p.indexed) profile["indexed"] = false;
+        if (p.reserved != 0) profile["reserved"] = p.reserved;
+        if (p.at) profile["at"] = *p.at;
         profile["nvMembers"] = Json::array();
         for (const auto& m : p.nvMembers) profile["nvMembers"].push_back(NvMemberJson(m, v));
         profile["cpMembers"] = Json::array();
@@ -228,12 +249,37 @@ void LanguageBodyJson(const LanguageFile& l, Json& j) {
     for (const LanguageString& s : l.strings) {
         if (s.empty) {
             j["strings"].push_back(nullptr);
-        } else if (s.textForm != 0) {
-            j["strings"].push_back({{"text", Latin1ToUtf8(s.text)}, {"textForm", s.textForm}});
-        } else {
-            j["strings"].push_back(Latin1ToUtf8(s.text));
+            continue;
         }
+        Json string = {{"text", Latin1ToUtf8(s.text)}};
+        if (s.textForm != 0) string["textForm"] = s.textForm;
+        if (s.leadField) string["leadField"] = *s.leadField;
+        if (s.reserved != 0) string["reserved"] = s.reserved;
+        if (s.recordLength) string["recordLength"] = *s.recordLength;
+        if (s.at) string["at"] = *s.at;
+        j["strings"].push_back(string.size() == 1 ? string["text"] : string);
     }
+}
+
+void RecordFrameJson(const CatalogRecordFrame& frame, Json& j) {
+    if (frame.number) j["number"] = *frame.number;
+    if (frame.length) j["length"] = *frame.length;
+    if (frame.at) j["at"] = *frame.at;
+}
+
+// What the fields do not carry: bytes at their offsets, a shorter file, CRCs as stored.
+void RemainderJson(const StoredRemainder& r, Json& j) {
+    if (r.Empty()) return;
+    Json raw = Json::object();
+    if (!r.patches.empty()) {
+        raw["bytes"] = Json::array();
+        for (const StoredPatch& patch : r.patches)
+            raw["bytes"].push_back({{"offset", patch.offset}, {"hex", HexText(patch.bytes)}});
+    }
+    if (r.size) raw["size"] = *r.size;
+    if (r.headerCrc) raw["headerCrc"] = *r.headerCrc;
+    if (r.dataCrc) raw["dataCrc"] = *r.dataCrc;
+    j["raw"] = raw;
 }
 
 void CatalogBodyJson(const CatalogDescription& c, Json& j) {
@@ -241,7 +287,11 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
     if (c.freeSpace != 0) j["freeSpace"] = c.freeSpace;
     if (c.unreferencedBytes != 0) j["unreferencedBytes"] = c.unreferencedBytes;
     j["directories"] = Json::array();
-    for (const std::string& d : c.directories) j["directories"].push_back(Latin1ToUtf8(d));
+    for (size_t i = 0; i < c.directories.size(); ++i) {
+        Json directory = {{"path", Latin1ToUtf8(c.directories[i])}};
+        if (i < c.directoryFrames.size()) RecordFrameJson(c.directoryFrames[i], directory);
+        j["directories"].push_back(directory.size() == 1 ? directory["path"] : directory);
+    }
     j["files"] = Json::array();
     for (const CatalogFileEntry& f : c.files) {
         Json file;
@@ -253,6 +303,8 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
         file["dataVersion"] = {f.dataVersionMajor, f.dataVersionMinor};
         file["locale"] = f.locale;
         file["path"] = Latin1ToUtf8(f.path);
+        RecordFrameJson(f.frame, file);
+        if (f.list) file["list"] = *f.list;
         j["files"].push_back(file);
     }
 }
@@ -261,6 +313,7 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
 
 Json DescriptionToJson(const Description& d) {
     Json j;
+    j["$schema"] = kDescriptionSchema;
     j["version"] = kDescriptionVersion;
     j["kind"] = DescribedKindName(d.kind);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
@@ -292,6 +345,7 @@ Json DescriptionToJson(const Description& d) {
             CatalogBodyJson(d.catalog, j);
             break;
     }
+    RemainderJson(d.remainder, j);
     return j;
 }
 
@@ -326,16 +380,21 @@ std::array<uint16_t, 7> Words(const Json& object, const char* key, const std::st
     return words;
 }
 
-void StampFromText(const Json& header, const std::string& path, HeaderFields& h) {
+// The time stamp's fields as stored: each must fit its width; one outside the calendar (which
+// the library reads as it is) is a warning.
+void StampFromText(const Json& header, const std::string& path, HeaderFields& h,
+                   std::vector<std::string>& warnings) {
     const std::string at = FieldPath(path, "timeStamp");
     const std::string text = TextField(header, "timeStamp", path, "2024-01-01 00:00:00");
     unsigned y, mo, d, hh, mm, ss;
     char end;
-    if (std::sscanf(text.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
+    if (std::sscanf(text.c_str(), "%5u-%3u-%3u %3u:%3u:%3u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
         6)
         throw DescriptionError(at, "expected \"YYYY-MM-DD hh:mm:ss\"");
-    if (mo > 12 || d > 31 || hh > 23 || mm > 59 || ss > 59)
-        throw DescriptionError(at, "not a time of day and date");
+    if (y > 0xFFFF || std::max({mo, d, hh, mm, ss}) > 0xFF)
+        throw DescriptionError(at, "a field beyond its stored width");
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || hh > 23 || mm > 59 || ss > 59)
+        warnings.push_back(at + ": not a time of day and date");
     h.stampYear = static_cast<uint16_t>(y);
     h.stampMonth = static_cast<uint8_t>(mo);
     h.stampDay = static_cast<uint8_t>(d);
@@ -344,7 +403,8 @@ void StampFromText(const Json& header, const std::string& path, HeaderFields& h)
     h.stampSecond = static_cast<uint8_t>(ss);
 }
 
-HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
+HeaderFields HeaderFromJson(const Json& root, DescribedKind kind,
+                            std::vector<std::string>& warnings) {
     const std::string path = "header";
     const Json& j = ObjectAt(Required(root, "header", ""), path);
     OnlyKnownFields(
@@ -391,15 +451,31 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind) {
         h.dataVersionMajor = static_cast<uint16_t>(version[0]);
         h.dataVersionMinor = static_cast<uint8_t>(version[1]);
     }
-    StampFromText(j, path, h);
+    StampFromText(j, path, h, warnings);
     if (IsResource(kind)) {
         h.programId = Id8(j, "programId", path);
-        h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 6));
+        h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 255));
+        if (h.scope > 6) warnings.push_back(FieldPath(path, "scope") + ": above 6");
     } else if (Has(j, "programId") || Has(j, "scope")) {
         throw DescriptionError(FieldPath(path, Has(j, "scope") ? "scope" : "programId"),
                                "a catalog has none");
     }
     return h;
+}
+
+// Offsets in a description stay below this, so a description cannot ask for a huge file.
+constexpr uint32_t kMaxOffset = 0x10000000;
+
+std::optional<uint32_t> PlaceField(const Json& j, const char* key, const std::string& path) {
+    if (!Has(j, key)) return std::nullopt;
+    return UnsignedField(j, key, path, kMaxOffset);
+}
+
+template <typename T>
+std::optional<T> OptionalField(const Json& j, const char* key, const std::string& path,
+                               uint32_t max) {
+    if (!Has(j, key)) return std::nullopt;
+    return static_cast<T>(UnsignedField(j, key, path, max));
 }
 
 template <typename T, typename F>
@@ -418,9 +494,9 @@ std::vector<std::optional<T>> EntriesFromJson(const Json& root, const char* key,
 }
 
 StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version,
-                                    bool cpt) {
+                                    bool cpt, std::vector<std::string>& warnings) {
     Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
-                                            : DefinitionFromJson(j, version, path);
+                                            : DefinitionFromJson(j, version, path, &warnings);
     Bytes after;
     if (Has(j, "cpValues")) {
         const std::string at = FieldPath(path, "cpValues");
@@ -440,7 +516,7 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
                 throw DescriptionError(ItemPath(listAt, i), "not as long as the first value array");
         }
         after = CptValueBlock(flags, parts);
-    } else if (cpt && !Has(j, "afterDefinition")) {
+    } else if (cpt && !Has(j, "afterDefinition") && !Has(j, "definition")) {
         throw DescriptionError(FieldPath(path, "cpValues"), "missing");
     }
     if (Has(j, "afterDefinition")) after = BytesField(j, "afterDefinition", path);
@@ -448,20 +524,28 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
     record.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
     record.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF, 0));
     record.inNameIndex = BoolField(j, "inNameIndex", path, true);
+    if (Has(j, "reserved")) {
+        const auto words = NumberList(j, "reserved", path, {0xFFFF, 0xFFFF});
+        record.reserved = {static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1])};
+    }
+    record.at = PlaceField(j, "at", path);
     return record;
 }
 
 StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path, {"tag", "fileName", "setNumber", "indexed", "members"});
+    OnlyKnownFields(j, path,
+                    {"tag", "fileName", "setNumber", "indexed", "reserved", "at", "members"});
     StoredEnumSet set(TextField(j, "tag", path), TextField(j, "fileName", path, ""));
     set.setNumber = static_cast<uint16_t>(UnsignedField(j, "setNumber", path, 0xFFFF, 0));
     set.indexed = BoolField(j, "indexed", path, true);
+    set.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
+    set.at = PlaceField(j, "at", path);
     const std::string at = FieldPath(path, "members");
     const Json& members = ArrayAt(Required(j, "members", path), at);
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string mp = ItemPath(at, i);
         const Json& m = ObjectAt(members[i], mp);
-        OnlyKnownFields(m, mp, {"value", "name", "info"});
+        OnlyKnownFields(m, mp, {"value", "name", "info", "nameOffset"});
         uint32_t infoByte = 0, infoValue = 0;
         if (Has(m, "info")) {
             auto info = NumberList(m, "info", mp, {0xFF, 0xFFFFFF});
@@ -472,6 +556,7 @@ StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
         if (name.size() > 255) throw DescriptionError(FieldPath(mp, "name"), "longer than 255");
         set.members.emplace_back(static_cast<uint8_t>(UnsignedField(m, "value", mp, 255)), name,
                                  static_cast<uint8_t>(infoByte), infoValue);
+        set.members.back().nameOffset = OptionalField<uint16_t>(m, "nameOffset", mp, 0xFFFF);
     }
     return set;
 }
@@ -484,11 +569,12 @@ void TypeBodyFromJson(const Json& j, Description& d) {
     c.infoWords2 = Words(j, "infoWords2", "");
     c.unsortedNameIndex = BoolField(j, "unsortedNameIndex", "", false);
     const uint8_t v = c.formatVersion;
-    c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [v](const Json& e, const std::string& p) {
-        return TypeRecordFromJson(e, p, v, false);
+    std::vector<std::string>& warnings = d.warnings;
+    c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [&](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, false, warnings);
     });
-    c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [v](const Json& e, const std::string& p) {
-        return TypeRecordFromJson(e, p, v, true);
+    c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [&](const Json& e, const std::string& p) {
+        return TypeRecordFromJson(e, p, v, true, warnings);
     });
     c.enumSets = EntriesFromJson<StoredEnumSet>(j, "enumSets", EnumSetFromJson);
 }
@@ -525,10 +611,16 @@ void ValuesFromJson(const Json& j, const std::string& path, uint32_t length, uin
     }
 }
 
+template <typename Member>
+void MemberFrameFromJson(const Json& j, const std::string& path, Member& m) {
+    if (Has(j, "extra")) m.extra = BytesField(j, "extra", path);
+    m.recordLength = OptionalField<uint16_t>(j, "recordLength", path, 0xFFFF);
+}
+
 FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
     OnlyKnownFields(j, path,
                     {"name", "memberNumber", "leadByte", "info", "attributeByte", "attributeValue",
-                     "memberFlags", "valueLength", "values"});
+                     "memberFlags", "valueLength", "values", "extra", "recordLength"});
     FptNvMember m;
     m.name = TextField(j, "name", path);
     m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
@@ -540,14 +632,15 @@ FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
     m.valueLength = static_cast<uint8_t>(UnsignedField(j, "valueLength", path, 255, 0));
     ValuesFromJson(j, path, m.valueLength, m.memberFlags, std::array<uint8_t, 3>{0x02, 0x01, 0x04},
                    m.values);
+    MemberFrameFromJson(j, path, m);
     return m;
 }
 
 FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(
-        j, path,
-        {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info",
-         "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength", "values"});
+    OnlyKnownFields(j, path,
+                    {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info",
+                     "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength",
+                     "values", "extra", "recordLength"});
     FptCpMember m;
     m.name = TextField(j, "name", path);
     m.attributeWord = static_cast<uint16_t>(UnsignedField(j, "attributeWord", path, 0xFFFF, 0));
@@ -566,13 +659,26 @@ FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
     m.valueLength = static_cast<uint16_t>(UnsignedField(j, "valueLength", path, 0xFFFF, 0));
     ValuesFromJson(j, path, m.valueLength, m.valueFlags,
                    std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, m.values);
+    MemberFrameFromJson(j, path, m);
     return m;
 }
 
+// The second count part of `members` members: the first part must fit in 8 bits too.
+uint8_t CountPart(const Json& j, const char* key, const std::string& path, size_t members) {
+    const uint32_t low = members > 255 ? static_cast<uint32_t>(members - 255) : 0;
+    const uint32_t part =
+        UnsignedField(j, key, path, static_cast<uint32_t>(std::min<size_t>(members, 255)), low);
+    if (part < low)
+        throw DescriptionError(FieldPath(path, key), "at least " + std::to_string(low) + " with " +
+                                                         std::to_string(members) + " members");
+    return static_cast<uint8_t>(part);
+}
+
 FptProfile ProfileFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path,
-                    {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2",
-                     "cpCount2", "tailByte", "indexed", "nvMembers", "cpMembers"});
+    OnlyKnownFields(
+        j, path,
+        {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2", "cpCount2",
+         "tailByte", "indexed", "reserved", "at", "nvMembers", "cpMembers"});
     FptProfile p;
     p.name = TextField(j, "name", path);
     p.key = static_cast<uint16_t>(UnsignedField(j, "key", path, 0xFFFF));
@@ -583,11 +689,14 @@ FptProfile ProfileFromJson(const Json& j, const std::string& path) {
     p.info = InfoPairsFromJson(j, path);
     p.tailByte = static_cast<uint8_t>(UnsignedField(j, "tailByte", path, 255, 0));
     p.indexed = BoolField(j, "indexed", path, true);
+    p.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
+    p.at = PlaceField(j, "at", path);
     for (const char* key : {"nvMembers", "cpMembers"}) {
         const std::string at = FieldPath(path, key);
         if (!Has(j, key)) continue;
         const Json& list = ArrayAt(j.at(key), at);
-        if (list.size() > 255) throw DescriptionError(at, "more than 255 members");
+        // Two 8-bit count parts: up to 510 members, the first part at most 255.
+        if (list.size() > 510) throw DescriptionError(at, "more than 510 members");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string mp = ItemPath(at, i);
             if (key[0] == 'n') {
@@ -597,8 +706,8 @@ FptProfile ProfileFromJson(const Json& j, const std::string& path) {
             }
         }
     }
-    p.nvCount2 = static_cast<uint8_t>(UnsignedField(j, "nvCount2", path, p.nvMembers.size(), 0));
-    p.cpCount2 = static_cast<uint8_t>(UnsignedField(j, "cpCount2", path, p.cpMembers.size(), 0));
+    p.nvCount2 = CountPart(j, "nvCount2", path, p.nvMembers.size());
+    p.cpCount2 = CountPart(j, "cpCount2", path, p.cpMembers.size());
     return p;
 }
 
@@ -612,6 +721,17 @@ void FptBodyFromJson(const Json& j, Description& d) {
     f.infoWords2 = Words(j, "infoWords2", "");
     f.reverseIndexes = BoolField(j, "reverseIndexes", "", false);
     f.entries = EntriesFromJson<FptProfile>(j, "profiles", ProfileFromJson);
+}
+
+LanguageString StringFromJson(const Json& j, const std::string& path) {
+    OnlyKnownFields(j, path, {"text", "textForm", "leadField", "reserved", "recordLength", "at"});
+    LanguageString s = Text(TextField(j, "text", path),
+                            static_cast<uint8_t>(UnsignedField(j, "textForm", path, 255, 0)));
+    s.leadField = OptionalField<uint32_t>(j, "leadField", path, 0xFFFFFF);
+    s.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
+    s.recordLength = OptionalField<uint16_t>(j, "recordLength", path, 0xFFFF);
+    s.at = PlaceField(j, "at", path);
+    return s;
 }
 
 void LanguageBodyFromJson(const Json& j, Description& d) {
@@ -630,35 +750,75 @@ void LanguageBodyFromJson(const Json& j, Description& d) {
         if (list[i].is_null()) {
             s = EmptyString();
         } else if (list[i].is_object()) {
-            OnlyKnownFields(list[i], path, {"text", "textForm"});
-            s = Text(TextField(list[i], "text", path),
-                     static_cast<uint8_t>(UnsignedField(list[i], "textForm", path, 255, 0)));
+            s = StringFromJson(list[i], path);
         } else {
             s = Text(TextValue(list[i], path));
         }
         if (s.text.size() > 0xFFFF - 4) throw DescriptionError(path, "longer than 65531 bytes");
         if (s.text.find('\0') != std::string::npos)
-            throw DescriptionError(path, "holds a NUL character");
+            d.warnings.push_back(path + ": holds a NUL character; readers see the text before it");
         l.strings.push_back(std::move(s));
     }
+}
+
+CatalogRecordFrame RecordFrameFromJson(const Json& j, const std::string& path) {
+    CatalogRecordFrame frame;
+    frame.number = OptionalField<uint16_t>(j, "number", path, 0xFFFF);
+    frame.length = OptionalField<uint16_t>(j, "length", path, 0xFFFF);
+    frame.at = PlaceField(j, "at", path);
+    return frame;
+}
+
+StoredRemainder RemainderFromJson(const Json& root) {
+    StoredRemainder r;
+    if (!Has(root, "raw")) return r;
+    const std::string path = "raw";
+    const Json& j = ObjectAt(root.at("raw"), path);
+    OnlyKnownFields(j, path, {"bytes", "size", "headerCrc", "dataCrc"});
+    if (Has(j, "bytes")) {
+        const std::string at = FieldPath(path, "bytes");
+        const Json& list = ArrayAt(j.at("bytes"), at);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string ip = ItemPath(at, i);
+            const Json& patch = ObjectAt(list[i], ip);
+            OnlyKnownFields(patch, ip, {"offset", "hex"});
+            r.patches.push_back(
+                {UnsignedField(patch, "offset", ip, kMaxOffset), BytesField(patch, "hex", ip)});
+            if (r.patches.back().bytes.size() > kMaxOffset)
+                throw DescriptionError(FieldPath(ip, "hex"), "too long");
+        }
+    }
+    r.size = OptionalField<size_t>(j, "size", path, kMaxOffset);
+    r.headerCrc = OptionalField<uint16_t>(j, "headerCrc", path, 0xFFFF);
+    r.dataCrc = OptionalField<uint16_t>(j, "dataCrc", path, 0xFFFF);
+    return r;
 }
 
 void CatalogBodyFromJson(const Json& j, Description& d) {
     CatalogDescription& c = d.catalog;
     c.formatVersion = d.header.formatVersion;
     c.stale = BoolField(j, "stale", "", false);
-    c.freeSpace = UnsignedField(j, "freeSpace", "", 0xFFFFFF, 0);
-    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", 0xFFFFFF, 0);
+    c.freeSpace = UnsignedField(j, "freeSpace", "", kMaxOffset, 0);
+    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", kMaxOffset, 0);
     const Json& dirs = ArrayAt(Required(j, "directories", ""), "directories");
-    for (size_t i = 0; i < dirs.size(); ++i)
-        c.directories.push_back(TextValue(dirs[i], ItemPath("directories", i)));
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const std::string path = ItemPath("directories", i);
+        if (!dirs[i].is_object()) {
+            c.directories.push_back(TextValue(dirs[i], path));
+            continue;
+        }
+        OnlyKnownFields(dirs[i], path, {"path", "number", "length", "at"});
+        c.directories.push_back(TextField(dirs[i], "path", path));
+        c.directoryFrames.resize(i + 1);
+        c.directoryFrames[i] = RecordFrameFromJson(dirs[i], path);
+    }
     const Json& files = ArrayAt(Required(j, "files", ""), "files");
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string path = ItemPath("files", i);
         const Json& f = ObjectAt(files[i], path);
-        OnlyKnownFields(
-            f, path,
-            {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale", "path"});
+        OnlyKnownFields(f, path,
+                        {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale",
+                         "path", "number", "length", "at", "list"});
         CatalogFileEntry entry;
         const Json& kind = Required(f, "kind", path);
         bool known = false;
@@ -673,13 +833,17 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
         entry.scope = static_cast<uint8_t>(UnsignedField(f, "scope", path, 255));
         entry.programIdTemplate = Id8(f, "programIdTemplate", path);
         entry.directoryNumber = static_cast<uint16_t>(UnsignedField(f, "directory", path, 0xFFFF));
-        if (entry.directoryNumber == 0 || entry.directoryNumber > c.directories.size())
-            throw DescriptionError(FieldPath(path, "directory"), "names no directory of the list");
+        // 0 is a file added by itself; a number beyond the list the library keeps as it is.
+        if (entry.directoryNumber > c.directories.size())
+            d.warnings.push_back(FieldPath(path, "directory") + ": names no directory of the list");
         auto version = NumberList(f, "dataVersion", path, {0xFFFF, 0xFF});
         entry.dataVersionMajor = static_cast<uint16_t>(version[0]);
         entry.dataVersionMinor = static_cast<uint8_t>(version[1]);
         entry.locale = UnsignedField(f, "locale", path, 0xFFFFFFFF, 0);
         entry.path = TextField(f, "path", path);
+        entry.frame = RecordFrameFromJson(f, path);
+        entry.list = OptionalField<uint8_t>(f, "list", path, 4);
+        if (entry.list == 0) throw DescriptionError(FieldPath(path, "list"), "below 1");
         c.files.push_back(std::move(entry));
     }
 }
@@ -697,12 +861,12 @@ DescribedKind KindFromJson(const Json& j) {
 
 void TextFromJson(const Json& j, Description& d) {
     if (Has(j, "text")) {
-        OnlyKnownFields(j, "", {"version", "kind", "text"});
+        OnlyKnownFields(j, "", {"$schema", "version", "kind", "text"});
         d.text = TextField(j, "text", "");
         return;
     }
     if (d.kind != DescribedKind::kLanguageTable) throw DescriptionError("text", "missing");
-    OnlyKnownFields(j, "", {"version", "kind", "languages"});
+    OnlyKnownFields(j, "", {"$schema", "version", "kind", "languages"});
     const Json& list = ArrayAt(Required(j, "languages", ""), "languages");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = ItemPath("languages", i);
@@ -733,36 +897,39 @@ Description DescriptionFromJson(const Json& j) {
                                "the descriptions of several files; build one at a time");
     Description d;
     d.kind = KindFromJson(j);
+    d.fileKind = KindCode(d.kind);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
         TextFromJson(j, d);
         return d;
     }
-    d.header = HeaderFromJson(j, d.kind);
+    d.header = HeaderFromJson(j, d.kind, d.warnings);
     switch (d.kind) {
         case DescribedKind::kType:
             OnlyKnownFields(j, "",
-                            {"version", "kind", "header", "infoWords1", "infoWords2",
-                             "unsortedNameIndex", "nvts", "cpts", "enumSets"});
+                            {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
+                             "unsortedNameIndex", "nvts", "cpts", "enumSets", "raw", "crcFails"});
             TypeBodyFromJson(j, d);
             break;
         case DescribedKind::kFpt:
             OnlyKnownFields(j, "",
-                            {"version", "kind", "header", "infoWords1", "infoWords2",
-                             "reverseIndexes", "profiles"});
+                            {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
+                             "reverseIndexes", "profiles", "raw", "crcFails"});
             FptBodyFromJson(j, d);
             break;
         case DescribedKind::kLanguage:
             OnlyKnownFields(j, "",
-                            {"version", "kind", "header", "locale", "extraField", "strings"});
+                            {"$schema", "version", "kind", "header", "locale", "extraField",
+                             "strings", "raw", "crcFails"});
             LanguageBodyFromJson(j, d);
             break;
         default:
             OnlyKnownFields(j, "",
-                            {"version", "kind", "header", "stale", "freeSpace", "unreferencedBytes",
-                             "directories", "files"});
+                            {"$schema", "version", "kind", "header", "stale", "freeSpace",
+                             "unreferencedBytes", "directories", "files", "raw", "crcFails"});
             CatalogBodyFromJson(j, d);
             break;
     }
+    d.remainder = RemainderFromJson(j);
     return d;
 }
 

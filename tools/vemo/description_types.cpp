@@ -211,13 +211,13 @@ class DefinitionReader {
 // The fields of an NVT or CPT entry that stand beside its root node.
 bool IsRecordField(const std::string& key) {
     return key == "obsolete" || key == "entryNumber" || key == "inNameIndex" || key == "cpValues" ||
-           key == "afterDefinition";
+           key == "afterDefinition" || key == "reserved" || key == "at";
 }
 
 class DefinitionWriter {
   public:
-    explicit DefinitionWriter(uint8_t formatVersion)
-        : version_(formatVersion), out_(formatVersion) {}
+    DefinitionWriter(uint8_t formatVersion, std::vector<std::string>* warnings)
+        : version_(formatVersion), out_(formatVersion), warnings_(warnings) {}
 
     void Node(const DescJson& node, const std::string& path, bool named, int depth) {
         ObjectAt(node, path);
@@ -345,8 +345,9 @@ class DefinitionWriter {
         const bool maxStored = (range.flags & 0x18) == 0;
         BoundField(node, path, "min", minStored, limits, code, range.minimum);
         BoundField(node, path, "max", maxStored, limits, code, range.maximum);
-        if (minStored && maxStored && range.minimum > range.maximum)
-            throw DescriptionError(FieldPath(path, "min"), "above max");
+        // The library reads such a range as stored; an author rarely means it.
+        if (minStored && maxStored && range.minimum > range.maximum && warnings_ != nullptr)
+            warnings_->push_back(FieldPath(path, "min") + ": above max");
         Factors(node, path, range);
         const bool invalidStored = HasInvalidFlag(code, version_);
         if (Has(node, "invalid")) {
@@ -399,6 +400,7 @@ class DefinitionWriter {
 
     uint8_t version_;
     TypeDefinition out_;
+    std::vector<std::string>* warnings_;
     bool root_ = true;
 };
 
@@ -410,8 +412,9 @@ size_t DefinitionToJson(const Bytes& bytes, uint8_t formatVersion, DescJson& nod
     return reader.Position();
 }
 
-Bytes DefinitionFromJson(const DescJson& node, uint8_t formatVersion, const std::string& path) {
-    DefinitionWriter writer(formatVersion);
+Bytes DefinitionFromJson(const DescJson& node, uint8_t formatVersion, const std::string& path,
+                         std::vector<std::string>* warnings) {
+    DefinitionWriter writer(formatVersion, warnings);
     writer.Node(node, path, true, 0);
     return writer.Data();
 }

@@ -46,6 +46,7 @@ void AddCommands(CLI::App& app, Action& action) {
     AddBuildCommand(app, action);
     AddHtmlCommand(app, action);
     AddValueCommand(app, action);
+    AddDiffCommand(app, action);
 }
 
 // "unknown command 'NAME' (...)" when the first argument is a word that names no command; ""

@@ -217,4 +217,8 @@ std::string SamplesDirectory() {
     return VEMO_SAMPLES;
 }
 
+std::string SourceDirectory() {
+    return VEMO_SOURCE_DIR;
+}
+
 }  // namespace vemo_test

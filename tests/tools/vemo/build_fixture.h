@@ -14,6 +14,7 @@ namespace vemo_test {
 // The program that the tests run, and the samples the build made.
 std::string VemoProgram();
 std::string SamplesDirectory();
+std::string SourceDirectory();
 
 vemo_writer::Bytes TypeFileAt(uint8_t formatVersion);
 vemo_writer::Bytes FptFileAt(uint8_t formatVersion);

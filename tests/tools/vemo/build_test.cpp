@@ -56,8 +56,6 @@ struct Case {
 
 TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
     const Case cases[] = {
-        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
-         "nvts[0].fields[1].min: above max"},
         {"bound out of range", TypeDescription, "/nvts/0/fields/0/max", 256,
          "nvts[0].fields[0].max: outside the bounds of unsigned char"},
         {"unknown type", TypeDescription, "/nvts/0/fields/0/type", "byte",
@@ -72,7 +70,7 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
          "header.formatVersion: not supported"},
         {"program ID", TypeDescription, "/header/programId", "0011",
          "header.programId: expected 16 hex digits"},
-        {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
+        {"scope", TypeDescription, "/header/scope", 256, "header.scope: above 255"},
         {"time stamp", TypeDescription, "/header/timeStamp", "yesterday",
          "header.timeStamp: expected"},
         {"value arrays", TypeDescription, "/cpts/0/cpValues/flags", 0x83,
@@ -108,6 +106,55 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, 2u);
+}
+
+Json CatalogDescription() {
+    return Json::parse(R"({
+      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
+      "directories": ["/res/"],
+      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
+                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
+    })");
+}
+
+// Values the library reads but an author likely did not mean: a warning naming the value, and
+// the file is built; with --strict an error, and nothing is written.
+TEST(VemoBuild, WarnsOfUnlikelyValuesAndRefusesThemWhenStrict) {
+    const Case cases[] = {
+        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
+         "nvts[0].fields[1].min: above max"},
+        {"directory beyond the list", CatalogDescription, "/files/0/directory", 2,
+         "files[0].directory: names no directory of the list"},
+        {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
+        {"time stamp", LanguageDescription, "/header/timeStamp", "2024-13-00 24:00:00",
+         "header.timeStamp: not a time of day and date"},
+        {"NUL in a text", LanguageDescription, "/strings/0", std::string("a\0b", 3),
+         "strings[0]: holds a NUL character"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        Json description = c.base();
+        description[Json::json_pointer(c.pointer)] = c.value;
+        ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("odd.json"), description.dump()));
+        ProgramRun lenient =
+            RunProgram(VemoProgram(), {"build", dir.File("odd.json"), "-o", dir.File("out")});
+        EXPECT_EQ(lenient.exitStatus, 0) << c.what << ": " << lenient.err;
+        EXPECT_TRUE(Contains(lenient.err, std::string("odd.json: warning: ") + c.message))
+            << c.what << ": " << lenient.err;
+        EXPECT_FALSE(vemo_writer::ReadFileBytes(dir.File("out")).empty()) << c.what;
+        ProgramRun strict = RunProgram(
+            VemoProgram(), {"build", "--strict", dir.File("odd.json"), "-o", dir.File("strict")});
+        EXPECT_EQ(strict.exitStatus, 1) << c.what;
+        EXPECT_TRUE(Contains(strict.err, std::string("odd.json: ") + c.message)) << c.what;
+        EXPECT_FALSE(Contains(strict.err, "warning")) << c.what;
+        EXPECT_TRUE(vemo_writer::ReadFileBytes(dir.File("strict")).empty()) << c.what;
+    }
+    // The description without the odd value builds without a word, also when strict.
+    ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("sound.json"), CatalogDescription().dump()));
+    ProgramRun sound = RunProgram(
+        VemoProgram(), {"build", "--strict", dir.File("sound.json"), "-o", dir.File("VEMO.CAT")});
+    EXPECT_EQ(sound.exitStatus, 0) << sound.err;
+    EXPECT_EQ(sound.err, "");
 }
 
 TEST(VemoBuild, RefusesWhatIsNotJsonAndWritesGoodDescriptions) {

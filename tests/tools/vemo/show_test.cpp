@@ -145,12 +145,16 @@ TEST(VemoShow, DamagedFileWithAndWithoutCrcCheck) {
     EXPECT_EQ(json["crcFails"], Json::array({"data"}));
 
     // The first string's offset (after locale, count and the field of format version 3) points
-    // far past the end: no description, and no crash.
+    // far past the end: the library opens such a file, so it is described, offset and damaged
+    // CRC included, and builds again byte for byte.
     bytes[811 + 10] = 0x7F;
     ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("far.enu"), bytes));
-    ProgramRun far = Vemo({"show", "--json", "--no-crc", dir.File("far.enu")});
-    EXPECT_EQ(far.exitStatus, 1);
-    EXPECT_TRUE(Contains(far.err, "far.enu: cannot be described: offset")) << far.err;
+    ProgramRun far = RunProgram(VemoProgram(), {"show", "--json", "--no-crc", dir.File("far.enu")},
+                                "", dir.File("far.json"));
+    EXPECT_EQ(far.exitStatus, 0) << far.err;
+    ProgramRun built = Vemo({"build", dir.File("far.json"), "-o", dir.File("far.copy")});
+    EXPECT_EQ(built.exitStatus, 0) << built.err;
+    EXPECT_EQ(vemo_writer::ReadFileBytes(dir.File("far.copy")), bytes);
 }
 
 TEST(VemoShow, CatalogShownUnderItsOwnName) {
