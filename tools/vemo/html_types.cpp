@@ -5,6 +5,7 @@
 
 #include "html_pages.h"
 #include "html_svg.h"
+#include "value_codec.h"
 
 namespace vemo {
 
@@ -109,17 +110,21 @@ std::string NodesTable(const Site& site, const Layout& layout, const uint8_t* pr
 
 // A CPT's values as the tool shows them today: the stored bytes in hex. This is where decoded
 // values will go, read from the bytes through the type tree.
+// A CPT's value arrays: each decoded by its type where it decodes, beside its stored bytes.
 std::string CptValuesHtml(const Json& entry) {
     std::vector<HtmlRow> rows;
     const Json& values = entry["values"];
+    const Json& decoded = entry.value("decoded_values", Json::array());
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i].is_null()) continue;
-        rows.push_back(
-            {Escape(Format("value %zu", i + 1)), TextElement("code", ValueText(values[i]))});
+        const bool plain = i < decoded.size() && !decoded[i].is_null();
+        rows.push_back({Escape(Format("value %zu", i + 1)),
+                        TextElement("code", plain ? PlainValueText(decoded[i]) : "-"),
+                        TextElement("code", ValueText(values[i]))});
     }
     std::string flag = Format("CP flag %u", entry["cp_flag"].get<unsigned>());
     return Element("h3", "Values") + TextElement("p", flag) +
-           Table({"Value", "Bytes (hex, as stored)"}, rows, "class=\"values\"");
+           Table({"Value", "Decoded", "Bytes (hex, as stored)"}, rows, "class=\"values\"");
 }
 
 std::string EntryName(const Json& entry) {

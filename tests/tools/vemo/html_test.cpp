@@ -99,6 +99,35 @@ TEST_F(VemoHtml, EveryLinkAndSearchEntryLeadsToAPageThatExists) {
     EXPECT_TRUE(Contains(device, "</span>temperature</td><td>signed_long</td>")) << device;
 }
 
+// Every CPT page shows each value array decoded, as `vemo show` decodes it, beside its bytes.
+TEST_F(VemoHtml, CptValuesAreShownDecodedAsShowDecodesThem) {
+    ASSERT_EQ(Vemo({"html", Dir(), "-o", Out()}).exitStatus, 0);
+    const std::regex pageName(R"(types-\d+-cpt-(\d+)\.html)");
+    const std::regex fileLink(R"(CPT \d+ of <a href="[^"]+">([^<]+)</a>)");
+    const std::regex row(R"(<tr><td>(value \d)</td><td><code>([^<]*)</code></td>)");
+    size_t rows = 0;
+    for (const auto& file : std::filesystem::directory_iterator(Out())) {
+        std::smatch name, link;
+        const std::string base = file.path().filename().string();
+        if (!std::regex_match(base, name, pageName)) continue;
+        const std::string page = Page(base);
+        ASSERT_TRUE(std::regex_search(page, link, fileLink)) << base;
+        const std::string typeFile = link[1] == "STANDARD.TYP" ? dir_.File("STANDARD.TYP")
+                                                               : dir_.File("user/" + link[1].str());
+        const ProgramRun shown = Vemo({"show", typeFile, "--cpt", name[1]});
+        ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), row);
+             it != std::sregex_iterator(); ++it, ++rows) {
+            const std::string decoded = (*it)[2];
+            EXPECT_NE(decoded, "-") << base;
+            EXPECT_TRUE(Contains(shown.out, (*it)[1].str() + ": " + decoded))
+                << base << " shows " << decoded << " where vemo show says\n"
+                << shown.out;
+        }
+    }
+    EXPECT_GT(rows, 0u);
+}
+
 // A set whose names and strings hold markup, quotes and Latin-1 letters.
 bool WriteHostileSet(const std::string& directory) {
     TypeFileContent content;
