@@ -32,7 +32,7 @@ std::string ProfilesSection(const Site& site, const SiteFile& fpt, const uint8_t
 // Strings of several language files side by side, one row per index.
 std::string StringsTable(const std::vector<const SiteFile*>& languages);
 
-// A stored value as the entry readers deliver it (hex today), as text.
+// A stored value as the entry readers deliver it (the bytes in hex), as text.
 std::string ValueText(const Json& value);
 
 // The language a language file holds, by its letters ("deu").
