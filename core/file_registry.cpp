@@ -2,26 +2,31 @@
 
 #include <new>
 
-#include "core/handle_list.h"
+#include "core/handle_registry.h"
 #include "platform/system_failure.h"
 
 namespace {
 
-HandleList<FileInfo> registry;
+HandleRegistry<FileInfo> registry(handle_value::kFileTag);
+
+std::shared_ptr<FileInfo> NewRecord() {
+    try {
+        return std::make_shared<FileInfo>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 }  // namespace
 
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
-    FileInfo* created = new (std::nothrow) FileInfo;
+    std::shared_ptr<FileInfo> created = NewRecord();
     if (created != nullptr) {
         created->kind = kind;
         created->magic = kFileInfoMagic;
-        if (!registry.PushFront(created)) {
-            delete created;
-            created = nullptr;
-        }
+        if (!registry.Add(created)) created = nullptr;
     }
-    *record = created;
+    *record = created.get();
     if (created == nullptr) {
         platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
@@ -30,7 +35,12 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
-    FileInfo* found = registry.Find(handle);
+    std::shared_ptr<FileInfo> pinned;
+    FileInfo* found = record != nullptr ? *record : nullptr;
+    if (found == nullptr || found->handle != reinterpret_cast<uintptr_t>(handle)) {
+        pinned = registry.Find(handle);
+        found = pinned.get();
+    }
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
     }
@@ -38,7 +48,6 @@ VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record
         const FileKindFacts* facts = FactsOf(kind);
         return facts != nullptr ? facts->wrongKind : VEMO_ERR_INTERNAL;
     }
-    registry.MoveToFront(found);
     if (record != nullptr) *record = found;
     return VEMO_OK;
 }
@@ -47,11 +56,21 @@ void ReleaseFileInfo(FileInfo** record) {
     if (record == nullptr || *record == nullptr) return;
     FileInfo* released = *record;
     *record = nullptr;
-    registry.Unlink(released);
+    const std::shared_ptr<FileInfo> removed =
+        registry.Remove(reinterpret_cast<const void*>(released->handle));
     released->magic = 0;
-    delete released;
+    released->DropOwned();
+}
+
+std::shared_ptr<FileInfo> FindFileInfo(const void* handle) {
+    return registry.Find(handle);
+}
+
+size_t RegisteredFileCount() {
+    return registry.Records().size();
 }
 
 const FileInfo* FileRegistryHead() {
-    return registry.Head();
+    const auto all = registry.Records();
+    return all.empty() ? nullptr : all.front().get();
 }

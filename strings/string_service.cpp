@@ -59,6 +59,14 @@ VemoStatus CloseOwnedFile(FileInfo* file) {
     return StatusOf([&] { return CloseFileInfo(file); });
 }
 
+std::shared_ptr<StringService> NewService() {
+    try {
+        return std::make_shared<StringService>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 bool ReserveFirstLocale(StringService& service) {
     try {
         service.locales.reserve(1);
@@ -78,9 +86,8 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     if (status != VEMO_OK) return status;
     // Everything that can run out of memory, registering included, happens before the service
     // is filled in, so a failure leaves neither a registered service nor an open catalog behind.
-    auto service = new (std::nothrow) StringService;
+    std::shared_ptr<StringService> service = NewService();
     if (service == nullptr || !ReserveFirstLocale(*service) || !RegisterStringService(service)) {
-        delete service;
         CloseOwnedFile(catalog);
         return VEMO_ERR_SYSTEM;
     }
@@ -88,11 +95,11 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     service->catalog = catalog;
     status = AddStringServiceLocale(*service, locale);
     if (status != VEMO_OK) {
-        UnlinkStringService(service, &service);
-        DestroyStringService(service);
+        UnlinkStringService(reinterpret_cast<const void*>(service->handle));
+        DestroyStringService(*service);
         return status;
     }
-    *started = service;
+    *started = service.get();
     return VEMO_OK;
 }
 
@@ -120,12 +127,14 @@ VemoStatus StringServiceRequest(StringService& service, const uint8_t* programId
     return VEMO_ERR_NOT_FOUND;
 }
 
-VemoStatus DestroyStringService(StringService* service) {
-    std::unique_ptr<StringService> owned(service);
-    VemoStatus result = CloseOwnedFile(owned->catalog);
-    for (const FileCacheEntry& entry : owned->files) {
+VemoStatus DestroyStringService(StringService& service) {
+    VemoStatus result = CloseOwnedFile(service.catalog);
+    service.catalog = nullptr;
+    for (const FileCacheEntry& entry : service.files) {
         const VemoStatus status = CloseOwnedFile(entry.file);
         if (result == VEMO_OK) result = status;
     }
+    service.files.clear();
+    service.strings.clear();
     return result;
 }

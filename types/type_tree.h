@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lock_order.h"
 #include "vemo32r.h"
 
 constexpr uint32_t kTypeTreeMagic = 0x19EE;
@@ -77,8 +78,8 @@ struct TypeNode {
 
 struct TypeTree {
     uint32_t magic = 0;
-    TypeTree* next = nullptr;      // next tree in the registry
-    TypeTree* previous = nullptr;  // the tree before it
+    uint64_t handle = 0;  // the tree's handle value, set by the registry
+    ObjectLock lock;      // held by every call on the tree (core/lock_order.h)
     TypeNode* root = nullptr;
     TypeNode* cursor = nullptr;
     uint16_t scanOffset = 0;  // added to node offsets for the array elements being walked
@@ -90,8 +91,8 @@ struct TypeTree {
     std::string reportedName;  // the name of an array element being walked, built here
 };
 
-inline TypeTreeHandle HandleOf(TypeTree* tree) {
-    return reinterpret_cast<TypeTreeHandle>(tree);
+inline TypeTreeHandle HandleOf(const TypeTree* tree) {
+    return tree != nullptr ? reinterpret_cast<TypeTreeHandle>(tree->handle) : nullptr;
 }
 
 // Node kinds by base type code.
@@ -127,22 +128,27 @@ inline bool IsArray(const TypeNode* node) {
     return node != nullptr && node->type == VEMO_TYPE_ARRAY;
 }
 
-// ---- Registry (process-wide, most recently used first) ----
+// ---- Registry (process-wide, core/handle_registry.h) ----
 
-// Creates an empty tree at the head of the registry; VEMO_ERR_SYSTEM with *tree null when memory
-// runs out.
+// Creates an empty tree and registers it; VEMO_ERR_SYSTEM with *tree null when memory runs out.
 VemoStatus RegisterTypeTree(TypeTree** tree);
 
 // Finds the handle in the registry (it is never dereferenced before) and checks its magic; on
-// success moves the tree to the head and stores it in tree (which may be null).
-// VEMO_ERR_TREE_HANDLE otherwise.
+// success stores the tree in tree (which may be null). VEMO_ERR_TREE_HANDLE otherwise. On entry
+// *tree may already hold the tree that the caller found and holds for this handle
+// (api/held_record.h), which is then checked without a second search.
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree = nullptr);
 
-// Takes the tree out of the caller's variable (clearing it), unlinks it and frees it with all its
-// nodes. A null variable or tree does nothing.
+// Takes the tree out of the caller's variable (clearing it) and out of the registry (its handle
+// is refused from now on) and frees all its nodes; the record itself goes when the last call
+// that still holds it ends. A null variable or tree does nothing.
 void ReleaseTypeTree(TypeTree** tree);
 
-// The head of the registry (for tests of its order).
+// The tree a handle names, held for the caller; null when the handle names none.
+std::shared_ptr<TypeTree> FindTypeTree(const void* handle);
+
+// How many trees are registered, and one of them or null (for tests).
+size_t RegisteredTreeCount();
 const TypeTree* TypeTreeRegistryHead();
 
 // A tree that the code building or fetching it still owns: released unless handed on.

@@ -1,34 +1,39 @@
-// The process-wide registry of type trees, most recently used first.
+// The process-wide registry of type trees (core/handle_registry.h).
 #include <new>
 
-#include "core/handle_list.h"
+#include "core/handle_registry.h"
 
 #include "types/type_tree.h"
 
 namespace {
 
-HandleList<TypeTree> registry;
+HandleRegistry<TypeTree> registry(handle_value::kTreeTag);
 
 }  // namespace
 
 VemoStatus RegisterTypeTree(TypeTree** tree) {
-    TypeTree* created = new (std::nothrow) TypeTree;
-    *tree = created;
-    if (created == nullptr) return VEMO_ERR_SYSTEM;
-    created->magic = kTypeTreeMagic;
-    created->state = kTreeEmpty;
-    if (!registry.PushFront(created)) {
-        delete created;
-        *tree = nullptr;
+    *tree = nullptr;
+    std::shared_ptr<TypeTree> created;
+    try {
+        created = std::make_shared<TypeTree>();
+    } catch (const std::bad_alloc&) {
         return VEMO_ERR_SYSTEM;
     }
+    created->magic = kTypeTreeMagic;
+    created->state = kTreeEmpty;
+    if (!registry.Add(created)) return VEMO_ERR_SYSTEM;
+    *tree = created.get();
     return VEMO_OK;
 }
 
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree) {
-    TypeTree* found = registry.Find(handle);
+    std::shared_ptr<TypeTree> pinned;
+    TypeTree* found = tree != nullptr ? *tree : nullptr;
+    if (found == nullptr || found->handle != reinterpret_cast<uintptr_t>(handle)) {
+        pinned = registry.Find(handle);
+        found = pinned.get();
+    }
     if (found == nullptr || found->magic != kTypeTreeMagic) return VEMO_ERR_TREE_HANDLE;
-    registry.MoveToFront(found);
     if (tree != nullptr) *tree = found;
     return VEMO_OK;
 }
@@ -37,11 +42,23 @@ void ReleaseTypeTree(TypeTree** tree) {
     if (tree == nullptr || *tree == nullptr) return;
     TypeTree* released = *tree;
     *tree = nullptr;
-    registry.Unlink(released);
+    const std::shared_ptr<TypeTree> removed =
+        registry.Remove(reinterpret_cast<const void*>(released->handle));
     released->magic = 0;
-    delete released;  // the node list frees every node
+    released->root = nullptr;
+    released->cursor = nullptr;
+    released->nodes.clear();  // frees every node
+}
+
+std::shared_ptr<TypeTree> FindTypeTree(const void* handle) {
+    return registry.Find(handle);
+}
+
+size_t RegisteredTreeCount() {
+    return registry.Records().size();
 }
 
 const TypeTree* TypeTreeRegistryHead() {
-    return registry.Head();
+    const auto all = registry.Records();
+    return all.empty() ? nullptr : all.front().get();
 }
