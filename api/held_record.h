@@ -1,23 +1,20 @@
-// A record that a call holds: found through its handle, kept alive and locked until the call
-// returns. Records of one kind are locked in the order of core/lock_order.h.
+// A record that a call holds: the slot its handle names, locked until the call returns, and the
+// record in it if the slot still answers to the handle. Records are locked in the order of
+// core/lock_order.h.
 #pragma once
-
-#include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 #include "core/file_registry.h"
 #include "strings/string_service.h"
 #include "types/type_tree.h"
 
-inline std::shared_ptr<FileInfo> FindRecord(const void* handle, const FileInfo*) {
-    return FindFileInfo(handle);
+inline FileSlot* FindSlotOf(const void* handle, const FileInfo*) {
+    return FindFileSlot(handle);
 }
-inline std::shared_ptr<TypeTree> FindRecord(const void* handle, const TypeTree*) {
-    return FindTypeTree(handle);
+inline TreeSlot* FindSlotOf(const void* handle, const TypeTree*) {
+    return FindTreeSlot(handle);
 }
-inline std::shared_ptr<StringService> FindRecord(const void* handle, const StringService*) {
-    return FindStringService(handle);
+inline ServiceSlot* FindSlotOf(const void* handle, const StringService*) {
+    return FindServiceSlot(handle);
 }
 
 // How a call holds its record: alone, or shared with other calls that only read it.
@@ -26,33 +23,32 @@ enum class Hold { kAlone, kShared };
 template <typename Record, Hold hold = Hold::kAlone>
 class HeldRecord {
   public:
-    // Finds the record and waits for its lock; holds nothing when the handle names no record.
+    // Locks the slot the handle names and finds the record in it; holds nothing when the
+    // handle names no slot, and has no record when the slot answers to another value.
     explicit HeldRecord(const void* handle)
-        : record_(FindRecord(handle, static_cast<const Record*>(nullptr))) {
-        if (record_ != nullptr) Lock();
+        : slot_(FindSlotOf(handle, static_cast<const Record*>(nullptr))) {
+        if (slot_ == nullptr) return;
+        if constexpr (hold == Hold::kShared) {
+            slot_->lock.lock_shared();
+        } else {
+            slot_->lock.lock();
+        }
+        record_ = RecordIn(slot_, handle);
     }
-    ~HeldRecord() { Unlock(); }
+    ~HeldRecord() {
+        if (slot_ == nullptr) return;
+        if constexpr (hold == Hold::kShared) {
+            slot_->lock.unlock_shared();
+        } else {
+            slot_->lock.unlock();
+        }
+    }
     HeldRecord(const HeldRecord&) = delete;
     HeldRecord& operator=(const HeldRecord&) = delete;
 
-    Record* get() const { return record_.get(); }
+    Record* get() const { return record_; }
 
   private:
-    void Lock() {
-        if constexpr (hold == Hold::kShared) {
-            record_->lock.lock_shared();
-        } else {
-            record_->lock.lock();
-        }
-    }
-    void Unlock() {
-        if (record_ == nullptr) return;
-        if constexpr (hold == Hold::kShared) {
-            record_->lock.unlock_shared();
-        } else {
-            record_->lock.unlock();
-        }
-    }
-
-    std::shared_ptr<Record> record_;
+    decltype(FindSlotOf(nullptr, static_cast<const Record*>(nullptr))) slot_;
+    Record* record_ = nullptr;
 };

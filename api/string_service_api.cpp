@@ -52,8 +52,9 @@ VEMO_API VemoStatus VemoStopStringService(StringServiceHandle* service) {
     const StringServiceHandle handle = *service;
     *service = nullptr;
     return WithHandle(handle, ValidateStringService, [&](StringService& record) {
-        const VemoStatus status = UnlinkStringService(handle);
-        return status != VEMO_OK ? status : DestroyStringService(record);
+        const VemoStatus status = DestroyStringService(record);
+        UnlinkStringService(handle);
+        return status;
     });
 }
 

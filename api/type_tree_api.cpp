@@ -263,10 +263,9 @@ VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refSco
 
 VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtree) {
     return Guarded([&] {
-        // Both trees are held, locked in ascending order of their handles.
+        // Both trees are held, locked in ascending order of their slots (core/lock_order.h).
         const bool same = tree == subtree;
-        const bool treeFirst =
-            same || reinterpret_cast<uintptr_t>(tree) < reinterpret_cast<uintptr_t>(subtree);
+        const bool treeFirst = same || SlotPosition(tree) < SlotPosition(subtree);
         const HeldRecord<TypeTree> first(treeFirst ? tree : subtree);
         const HeldRecord<TypeTree> second(same ? nullptr : treeFirst ? subtree : tree);
         TypeTree* target = (treeFirst ? first : second).get();

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "core/file_kinds.h"
-#include "core/lock_order.h"
 #include "vemo32r.h"
 
 constexpr uint32_t kFileInfoMagic = 0xF11E;
@@ -30,9 +29,6 @@ struct FileInfo {
     // header needs only the window's name.
     FileInfo();
     ~FileInfo();
-    // Closes a window the record still holds and frees its extension (on release, while calls
-    // that still hold the record may yet look at it).
-    void DropOwned();
     FileInfo(const FileInfo&) = delete;
     FileInfo& operator=(const FileInfo&) = delete;
 
@@ -40,7 +36,6 @@ struct FileInfo {
     std::unique_ptr<WindowFile> window;  // null once the file is closed
     uint32_t kind = 0;
     uint64_t handle = 0;  // the record's handle value, set by the registry
-    FileLock lock;        // held by every call on the record (core/lock_order.h)
 
     std::array<char, 253> versionText{};      // 252-byte header block plus a NUL
     std::array<char, 257> creatorText{};      // 256-byte header block plus a NUL

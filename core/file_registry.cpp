@@ -2,32 +2,22 @@
 
 #include <new>
 
-#include "core/handle_registry.h"
 #include "platform/system_failure.h"
 
 namespace {
 
-HandleRegistry<FileInfo> registry(handle_value::kFileTag);
-
-std::shared_ptr<FileInfo> NewRecord() {
-    try {
-        return std::make_shared<FileInfo>();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
+HandleRegistry<FileInfo, FileLock> registry(handle_value::kFileTag);
 
 }  // namespace
 
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
-    std::shared_ptr<FileInfo> created = NewRecord();
+    auto created = std::unique_ptr<FileInfo>(new (std::nothrow) FileInfo);
     if (created != nullptr) {
         created->kind = kind;
         created->magic = kFileInfoMagic;
-        if (!registry.Add(created)) created = nullptr;
     }
-    *record = created.get();
-    if (created == nullptr) {
+    *record = created != nullptr ? registry.Add(std::move(created)) : nullptr;
+    if (*record == nullptr) {
         platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
@@ -35,11 +25,9 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
-    std::shared_ptr<FileInfo> pinned;
     FileInfo* found = record != nullptr ? *record : nullptr;
     if (found == nullptr || found->handle != reinterpret_cast<uintptr_t>(handle)) {
-        pinned = registry.Find(handle);
-        found = pinned.get();
+        found = registry.Find(handle);
     }
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
@@ -56,21 +44,18 @@ void ReleaseFileInfo(FileInfo** record) {
     if (record == nullptr || *record == nullptr) return;
     FileInfo* released = *record;
     *record = nullptr;
-    const std::shared_ptr<FileInfo> removed =
-        registry.Remove(reinterpret_cast<const void*>(released->handle));
     released->magic = 0;
-    released->DropOwned();
+    registry.Remove(released);
 }
 
-std::shared_ptr<FileInfo> FindFileInfo(const void* handle) {
-    return registry.Find(handle);
+FileSlot* FindFileSlot(const void* handle) {
+    return registry.FindSlot(handle);
 }
 
 size_t RegisteredFileCount() {
-    return registry.Records().size();
+    return registry.Count();
 }
 
 const FileInfo* FileRegistryHead() {
-    const auto all = registry.Records();
-    return all.empty() ? nullptr : all.front().get();
+    return registry.Any();
 }

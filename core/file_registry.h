@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/file_info.h"
+#include "core/handle_registry.h"
+#include "core/lock_order.h"
 
 // Creates a record of the kind and registers it. A kind outside 1 to 4 still registers the
 // record but returns VEMO_ERR_UNIMPLEMENTED; the caller releases it.
@@ -18,12 +19,12 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record);
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record = nullptr);
 
 // Takes the record held by the variable out of the registry (its handle is refused from now
-// on), frees what it owns, and clears the variable. The record itself goes when the last call
-// that still holds it ends.
+// on), destroys it, and clears the variable.
 void ReleaseFileInfo(FileInfo** record);
 
-// The record a handle names, held for the caller; null when the handle names none.
-std::shared_ptr<FileInfo> FindFileInfo(const void* handle);
+// The registry slot a file handle could name (api/held_record.h locks it); null when none.
+using FileSlot = HandleSlot<FileInfo, FileLock>;
+FileSlot* FindFileSlot(const void* handle);
 
 // The handle of a registered record.
 inline FileInfoHandle HandleOfFile(const FileInfo* record) {

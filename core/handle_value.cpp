@@ -4,10 +4,12 @@
 
 namespace handle_value {
 
-size_t PartOfThisThread() {
-    static std::atomic<size_t> nextPart{0};
-    thread_local const size_t part = nextPart.fetch_add(1, std::memory_order_relaxed) % kParts;
-    return part;
+size_t NextPart() {
+    static std::atomic<size_t> threads{0};
+    // Each thread starts at a part of its own and moves on by one with each record, so that the
+    // records of one thread, and those of different threads, spread over every part.
+    thread_local size_t next = threads.fetch_add(1, std::memory_order_relaxed);
+    return next++ % kParts;
 }
 
 }  // namespace handle_value

@@ -6,12 +6,13 @@
 //   3. the lock of a string service, before
 //   4. the lock of one part (shard) of a registry: of the file, tree or service registry.
 //
-// Two objects of one kind are locked in ascending order of their handle values (a graft locks
-// both of its trees so). A registry part is locked only for the few instructions that find,
-// add or remove a record, and never while another registry part is held. What a string service
-// or a reference resolution opens for itself is used under the lock of its owner (the service,
-// the call) alone: nobody else knows those handles. The fork handlers (core/fork_guard.cpp)
-// take every lock in this same order.
+// Two objects of one kind are locked in ascending order of the position of their slots in the
+// registry (SlotPosition, core/handle_registry.h); a graft locks both of its trees so. A registry
+// part is locked only for the few instructions that find, add or remove a record, and never while
+// another registry part is held; finding a record takes no registry lock at all, only the record's
+// own. What a string service or a reference resolution opens for itself is used under the lock of
+// its owner (the service, the call) alone: nobody else knows those handles. The fork handlers
+// (core/fork_guard.cpp) take every lock in this same order.
 #pragma once
 
 #include <mutex>

@@ -52,11 +52,6 @@ uint64_t BytesLeft(const FileInfo& record) {
 FileInfo::FileInfo() = default;
 FileInfo::~FileInfo() = default;  // closes a window the record still holds
 
-void FileInfo::DropOwned() {
-    window.reset();
-    extension.reset();
-}
-
 VemoStatus CodecSeek(FileInfo& record, uint32_t offset) {
     if (!record.window) return VEMO_ERR_SYSTEM;
     WindowSeek(*record.window, offset);

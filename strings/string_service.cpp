@@ -59,14 +59,6 @@ VemoStatus CloseOwnedFile(FileInfo* file) {
     return StatusOf([&] { return CloseFileInfo(file); });
 }
 
-std::shared_ptr<StringService> NewService() {
-    try {
-        return std::make_shared<StringService>();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 bool ReserveFirstLocale(StringService& service) {
     try {
         service.locales.reserve(1);
@@ -86,8 +78,10 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     if (status != VEMO_OK) return status;
     // Everything that can run out of memory, registering included, happens before the service
     // is filled in, so a failure leaves neither a registered service nor an open catalog behind.
-    std::shared_ptr<StringService> service = NewService();
-    if (service == nullptr || !ReserveFirstLocale(*service) || !RegisterStringService(service)) {
+    auto created = std::unique_ptr<StringService>(new (std::nothrow) StringService);
+    StringService* service = nullptr;
+    if (created == nullptr || !ReserveFirstLocale(*created) ||
+        (service = RegisterStringService(std::move(created))) == nullptr) {
         CloseOwnedFile(catalog);
         return VEMO_ERR_SYSTEM;
     }
@@ -95,11 +89,11 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     service->catalog = catalog;
     status = AddStringServiceLocale(*service, locale);
     if (status != VEMO_OK) {
-        UnlinkStringService(reinterpret_cast<const void*>(service->handle));
         DestroyStringService(*service);
+        UnlinkStringService(reinterpret_cast<const void*>(service->handle));
         return status;
     }
-    *started = service.get();
+    *started = service;
     return VEMO_OK;
 }
 

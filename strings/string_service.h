@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_info.h"
+#include "core/handle_registry.h"
 #include "core/lock_order.h"
 
 constexpr uint32_t kStringServiceMagic = 0x5E25;
@@ -35,7 +36,6 @@ struct StringCacheEntry {
 struct StringService {
     uint32_t magic = 0;
     uint64_t handle = 0;            // the service's handle value, set by the registry
-    ObjectLock lock;                // held by every call on the service (core/lock_order.h)
     FileInfo* catalog = nullptr;    // owned
     std::vector<uint32_t> locales;  // preferred locales in the order they were added
     bool hasDefaultLocale = false;  // VEMO_LOCALE_DEFAULT is among them
@@ -43,18 +43,18 @@ struct StringService {
     std::vector<StringCacheEntry> strings;
 };
 
-// The registry of running services; false when memory is short.
-bool RegisterStringService(const std::shared_ptr<StringService>& service);
+// Registers a service (taking it over); null when memory is short.
+StringService* RegisterStringService(std::unique_ptr<StringService> service);
 // Finds the handle in the registry and checks it. On entry *service is null or the service that
 // the caller found and holds for this handle (api/held_record.h), checked without a second
 // search.
 VemoStatus ValidateStringService(const void* handle, StringService** service);
-// Takes the service out of the registry (its handle is refused from now on);
-// VEMO_ERR_STRING_SERVICE when it is not there. The record goes when the last call that still
-// holds it ends.
+// Takes the service out of the registry (its handle is refused from now on) and destroys it;
+// VEMO_ERR_STRING_SERVICE when it is not there.
 VemoStatus UnlinkStringService(const void* handle);
-// The service a handle names, held for the caller; null when the handle names none.
-std::shared_ptr<StringService> FindStringService(const void* handle);
+// The registry slot a service handle could name (api/held_record.h locks it); null when none.
+using ServiceSlot = HandleSlot<StringService, ObjectLock>;
+ServiceSlot* FindServiceSlot(const void* handle);
 // A running service, null when none runs (for tests).
 const StringService* StringServiceRegistryHead();
 

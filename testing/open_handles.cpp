@@ -19,11 +19,11 @@ size_t OpenTreeCount() {
 namespace vemo_testing {
 
 FileInfo* FileRecordOf(const void* handle) {
-    return FindFileInfo(handle).get();
+    return RecordIn(FindFileSlot(handle), handle);
 }
 
 StringService* ServiceRecordOf(const void* handle) {
-    return FindStringService(handle).get();
+    return RecordIn(FindServiceSlot(handle), handle);
 }
 
 }  // namespace vemo_testing

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handle_registry.h"
 #include "core/lock_order.h"
 #include "vemo32r.h"
 
@@ -79,7 +80,6 @@ struct TypeNode {
 struct TypeTree {
     uint32_t magic = 0;
     uint64_t handle = 0;  // the tree's handle value, set by the registry
-    ObjectLock lock;      // held by every call on the tree (core/lock_order.h)
     TypeNode* root = nullptr;
     TypeNode* cursor = nullptr;
     uint16_t scanOffset = 0;  // added to node offsets for the array elements being walked
@@ -130,6 +130,8 @@ inline bool IsArray(const TypeNode* node) {
 
 // ---- Registry (process-wide, core/handle_registry.h) ----
 
+using TreeSlot = HandleSlot<TypeTree, ObjectLock>;
+
 // Creates an empty tree and registers it; VEMO_ERR_SYSTEM with *tree null when memory runs out.
 VemoStatus RegisterTypeTree(TypeTree** tree);
 
@@ -140,12 +142,11 @@ VemoStatus RegisterTypeTree(TypeTree** tree);
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree = nullptr);
 
 // Takes the tree out of the caller's variable (clearing it) and out of the registry (its handle
-// is refused from now on) and frees all its nodes; the record itself goes when the last call
-// that still holds it ends. A null variable or tree does nothing.
+// is refused from now on) and frees it with all its nodes. A null variable or tree does nothing.
 void ReleaseTypeTree(TypeTree** tree);
 
-// The tree a handle names, held for the caller; null when the handle names none.
-std::shared_ptr<TypeTree> FindTypeTree(const void* handle);
+// The registry slot a tree handle could name (api/held_record.h locks it); null when none.
+TreeSlot* FindTreeSlot(const void* handle);
 
 // How many trees are registered, and one of them or null (for tests).
 size_t RegisteredTreeCount();
