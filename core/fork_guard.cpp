@@ -38,11 +38,15 @@ void UnlockEverything() {
     EachRegistry([](ForkLockable& r) { r.UnlockRecords(); });
 }
 
+void RenewEverything() {
+    EachRegistry([](ForkLockable& r) { r.RenewLocks(); });
+}
+
 }  // namespace
 
 void GuardAcrossFork(ForkLockable* registry, uint32_t tag) {
     static const bool installed =
-        pthread_atfork(LockEverything, UnlockEverything, UnlockEverything) == 0;
+        pthread_atfork(LockEverything, UnlockEverything, RenewEverything) == 0;
     (void)installed;  // without the handlers a fork is as unsafe as before, nothing worse
     if (tag < GuardedRegistries().size()) GuardedRegistries()[tag] = registry;
 }

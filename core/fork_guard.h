@@ -1,8 +1,10 @@
 // fork() while other threads are inside the library: before the fork the forking thread takes
-// every lock of the library, in the order of core/lock_order.h, and releases them again after
-// the fork in parent and child. So the child starts with every record unlocked and whole, and
-// may call the library at once; a call that was running in another thread had finished before
-// the fork.
+// every lock of the library, in the order of core/lock_order.h; after the fork the parent
+// releases them and the child makes them anew. So the child starts with every record unlocked
+// and whole, and may call the library at once; a call on an existing handle that was running
+// in another thread had finished before the fork. A call that is still making its new record
+// (an open) holds no slot lock yet and may go on in the parent; the child never learns that
+// record's handle.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,9 @@ class ForkLockable {
     virtual bool RecordsUnchanged() const = 0;
     virtual void UnlockParts() = 0;
     virtual void UnlockRecords() = 0;
+    // In the child: makes every lock anew, unlocked (a reader-writer lock cannot be unlocked by
+    // a thread other than the one that locked it, and the child's thread is another).
+    virtual void RenewLocks() = 0;
 };
 
 // Puts a registry under the fork handlers (installed on the first call), in the place of its

@@ -146,6 +146,15 @@ class HandleRegistry final : public ForkLockable {
         }
     }
 
+    void RenewLocks() override {
+        for (size_t p = 0; p < parts_.size(); ++p) {
+            for (uint32_t at = 0; at < lockedSlots_[p]; ++at) {
+                new (&SlotOf(parts_[p], at).lock) Lock();
+            }
+            new (&parts_[p].lock) std::shared_mutex();
+        }
+    }
+
   private:
     // Slots come in chunks that double in size, the first of 32, so that a part holds at most
     // kSlotsPerPart slots in 16 chunks and a chunk, once made, never moves.
