@@ -169,8 +169,8 @@ struct NodeInfo {
 // success (the node awaits its details); on refusal the tree is unchanged.
 VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const NodeInfo& info);
 
-// The same for a tree the caller owns; an empty one is first given a new tree at the head of
-// the registry, which it keeps also when the node is refused.
+// The same for a tree the caller owns; an empty one is first given a new registered tree, which
+// it keeps also when the node is refused.
 VemoStatus AddOwnedTypeNode(OwnedTypeTree& tree, uint32_t type, const char* name,
                             const NodeInfo& info);
 
