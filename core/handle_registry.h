@@ -5,7 +5,8 @@
 // record. A call locks the slot its handle names and then checks that the slot still answers
 // to that value, so finding needs no lock of the registry at all, and calls on different
 // handles never share a lock. Registering and releasing change a part's list of free slots
-// under that part's exclusive lock; listing the records takes the parts' locks shared.
+// under that part's exclusive lock (each thread registers in a part of its own); listing the
+// records takes the parts' locks shared.
 //
 // A record is destroyed when it is released; that happens only while its slot is locked by
 // the releasing call, or for a record nobody else knows (what a string service or a catalog

@@ -6,10 +6,11 @@ namespace handle_value {
 
 size_t NextPart() {
     static std::atomic<size_t> threads{0};
-    // Each thread starts at a part of its own and moves on by one with each record, so that the
-    // records of one thread, and those of different threads, spread over every part.
-    thread_local size_t next = threads.fetch_add(1, std::memory_order_relaxed);
-    return next++ % kParts;
+    // Each thread registers in a part of its own (round robin over the threads), so that the
+    // part's lock stays with the thread that uses it. Finding a handle takes no part lock, so
+    // where a record was registered does not matter to the calls on it.
+    thread_local const size_t part = threads.fetch_add(1, std::memory_order_relaxed) % kParts;
+    return part;
 }
 
 }  // namespace handle_value

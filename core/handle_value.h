@@ -49,8 +49,8 @@ constexpr Parts Decode(uint64_t value) {
             value >> kGenerationShift};
 }
 
-// The part of a registry in which the calling thread registers its next record. Records spread
-// over the parts, so that calls on different handles seldom share a part's lock.
+// The part of a registry in which the calling thread registers its records: one of its own, so
+// that threads registering at the same time seldom share a part's lock.
 size_t NextPart();
 
 }  // namespace handle_value
