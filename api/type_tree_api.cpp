@@ -264,7 +264,8 @@ VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refSco
 VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtree) {
     return Guarded([&] {
         // Both trees are held, locked in ascending order of their slots (core/lock_order.h).
-        const bool same = tree == subtree;
+        // Two handles of one slot are one tree or a stale handle: the slot is locked once.
+        const bool same = SlotPosition(tree) == SlotPosition(subtree);
         const bool treeFirst = same || SlotPosition(tree) < SlotPosition(subtree);
         const HeldRecord<TypeTree> first(treeFirst ? tree : subtree);
         const HeldRecord<TypeTree> second(same ? nullptr : treeFirst ? subtree : tree);

@@ -363,6 +363,10 @@ TEST(TreeHandles, FreedHandleIsRefusedAfterReuse) {
     EXPECT_NE(b.handle, freed);
     EXPECT_EQ(VemoScanTypeTree(freed, nullptr, nullptr), VEMO_ERR_TREE_HANDLE);
     EXPECT_EQ(VemoFreeTypeTree(freed), VEMO_ERR_TREE_HANDLE);
+    // A graft of the new tree and the stale handle of its slot, either way round, is refused
+    // (and does not wait for the slot it already holds).
+    EXPECT_EQ(VemoGraftReference(b.handle, freed), VEMO_ERR_TREE_HANDLE);
+    EXPECT_EQ(VemoGraftReference(freed, b.handle), VEMO_ERR_TREE_HANDLE);
     EXPECT_EQ(VemoScanTypeTree(b.handle, nullptr, nullptr), VEMO_OK);
 }
 
