@@ -139,6 +139,31 @@ TEST(HandleLife, StaleHandlesOfEveryKindAreRefusedThroughReuse) {
     EXPECT_EQ(VemoCloseFile(types), VEMO_OK);
 }
 
+// Two threads graft two trees into each other at once, each call holding both trees: every
+// call must end, with the answer of the serial call.
+TEST(HandleLife, GraftsBothWaysAtOnceEnd) {
+    TempDir dir;
+    ASSERT_TRUE(WriteTypes(dir.File("types.typ"), "graft"));
+    FileInfoHandle types = nullptr;
+    ASSERT_EQ(VemoOpenFile(dir.File("types.typ").c_str(), VEMO_FILE_TYPE, 0, 0, &types), VEMO_OK);
+    TypeTreeHandle trees[2] = {};
+    ASSERT_EQ(VemoGetNVT(types, 1, &trees[0]), VEMO_OK);
+    ASSERT_EQ(VemoGetNVT(types, 2, &trees[1]), VEMO_OK);
+    const VemoStatus serial =
+        VemoGraftReference(trees[0], trees[1]);  // no walk stands on a reference
+    ASSERT_NE(serial, VEMO_OK);
+    std::vector<int> wrong(2);
+    RunTogether(2, [&](int t) {
+        for (int i = 0; i < kCycles; ++i) {
+            if (VemoGraftReference(trees[t], trees[1 - t]) != serial) ++wrong[t];
+        }
+    });
+    EXPECT_EQ(wrong, (std::vector<int>{0, 0}));
+    EXPECT_EQ(VemoFreeTypeTree(trees[0]), VEMO_OK);
+    EXPECT_EQ(VemoFreeTypeTree(trees[1]), VEMO_OK);
+    EXPECT_EQ(VemoCloseFile(types), VEMO_OK);
+}
+
 // A directory of type and language files of a device, and its catalog.
 void WriteDeviceFiles(const TempDir& dir) {
     ASSERT_TRUE(WriteTypes(dir.File("standard.typ"), "standard"));
