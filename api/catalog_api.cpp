@@ -53,7 +53,7 @@ VEMO_API VemoStatus VemoOpenCatalog(const char* directory, uint32_t readOnly,
         }
         FileInfo* record = nullptr;
         VemoStatus status = OpenCatalog(directory, readOnly != 0, &record);
-        if (status == VEMO_OK) *handle = reinterpret_cast<FileInfoHandle>(record);
+        if (status == VEMO_OK) *handle = HandleOfFile(record);
         return status;
     });
 }
@@ -66,7 +66,7 @@ VEMO_API VemoStatus VemoGetCatalogInfo(FileInfoHandle handle, uint32_t* stale,
                                        uint16_t* directories, uint16_t* languageFiles,
                                        uint16_t* typeFiles, uint16_t* fptFiles,
                                        uint16_t* formatFiles) {
-    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
+    return WithHandleShared(handle, CatalogFile, [&](FileInfo& record) {
         CatalogExtension& catalog = CatalogOf(record);
         Put(stale, catalog.stale != 0 ? 1 : 0);
         uint16_t* counts[kCatalogListCount] = {directories, languageFiles, typeFiles, fptFiles,
@@ -138,7 +138,7 @@ VEMO_API VemoStatus VemoSearchCatalog(FileInfoHandle handle, const uint8_t* prog
                                       uint32_t scope, uint32_t kind, uint32_t locale, char* buffer,
                                       uint16_t* length, uint16_t* dataVersionMajor,
                                       uint8_t* dataVersionMinor) {
-    return WithHandle(handle, CatalogFile, [&](FileInfo& record) {
+    return WithHandleShared(handle, CatalogFile, [&](FileInfo& record) {
         const SearchOutputs outputs{buffer, length, dataVersionMajor, dataVersionMinor};
         return SearchCatalog(record, programId, scope, kind, locale, outputs);
     });

@@ -17,7 +17,7 @@ VEMO_API VemoStatus VemoOpenFile(const char* path, uint32_t kind, uint32_t minDa
         const VemoStatus status =
             OpenResourceFile(path, kind, minDataVersion & 0xFFFF, verifyCrc != 0,
                              handle != nullptr ? &record : nullptr);
-        if (status == VEMO_OK) *handle = reinterpret_cast<FileInfoHandle>(record);
+        if (status == VEMO_OK) *handle = HandleOfFile(record);
         return status;
     });
 }

@@ -22,7 +22,7 @@ VEMO_API VemoStatus VemoStartStringService(uint32_t locale, const char* catalogD
         *service = nullptr;
         StringService* started = nullptr;
         const VemoStatus status = StartStringService(locale, catalogDirectory, &started);
-        if (status == VEMO_OK) *service = reinterpret_cast<StringServiceHandle>(started);
+        if (status == VEMO_OK) *service = reinterpret_cast<StringServiceHandle>(started->handle);
         return status;
     });
 }
@@ -48,14 +48,13 @@ VEMO_API VemoStatus VemoStringServiceRequest(StringServiceHandle service, const 
 }
 
 VEMO_API VemoStatus VemoStopStringService(StringServiceHandle* service) {
-    return Guarded([&] {
-        if (service == nullptr) return VEMO_ERR_PARAMETER;
-        const StringServiceHandle handle = *service;
-        *service = nullptr;
-        StringService* record = nullptr;
-        const VemoStatus status = UnlinkStringService(handle, &record);
-        if (status != VEMO_OK) return status;
-        return DestroyStringService(record);
+    if (service == nullptr) return VEMO_ERR_PARAMETER;
+    const StringServiceHandle handle = *service;
+    *service = nullptr;
+    return WithHandle(handle, ValidateStringService, [&](StringService& record) {
+        const VemoStatus status = DestroyStringService(record);
+        UnlinkStringService(handle);
+        return status;
     });
 }
 

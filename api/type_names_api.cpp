@@ -1,6 +1,7 @@
 // Exported functions of the base type codes: names, lookup by name, and the codes network
 // variable types may use.
 #include "api/guard.h"
+#include "api/held_record.h"
 #include "core/file_registry.h"
 #include "core/status_text.h"
 #include "core/type_names.h"
@@ -31,7 +32,8 @@ VEMO_API VemoStatus VemoGetNextSupportedNVTType(FileInfoHandle handle, int32_t* 
         bool quadDeclared = true;
         bool doubleDeclared = true;
         if (handle != nullptr) {
-            FileInfo* record = nullptr;
+            const HeldRecord<FileInfo> held(handle);
+            FileInfo* record = held.get();
             VemoStatus status = ValidateFileInfo(handle, VEMO_FILE_TYPE, &record);
             if (status != VEMO_OK) return status;
             const TypeFileExtension& types = TypeFileOf(*record);

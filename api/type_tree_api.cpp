@@ -35,21 +35,20 @@ VEMO_API VemoStatus VemoNewTypeTreeNode(uint32_t type, const char* name, uint32_
                                         uint32_t infoValue1, uint32_t infoByte2,
                                         uint32_t infoValue2, uint32_t infoByte3,
                                         uint32_t infoValue3, TypeTreeHandle* tree) {
+    if (tree == nullptr) return VEMO_ERR_PARAMETER;
+    const NodeInfo info{Low8(infoByte1), Low8(infoByte2), Low8(infoByte3),
+                        infoValue1,      infoValue2,      infoValue3};
+    if (*tree != nullptr) {
+        return WithHandle(*tree, ValidateTypeTree,
+                          [&](TypeTree& t) { return AddTypeNode(t, type, name, info); });
+    }
     return Guarded([&] {
-        if (tree == nullptr) return VEMO_ERR_PARAMETER;
+        // The new tree stays in the caller's variable even if the node is refused. No other
+        // thread knows it before this call returns.
         TypeTree* record = nullptr;
-        VemoStatus status = VEMO_OK;
-        if (*tree == nullptr) {
-            // The new tree stays in the caller's variable even if the node is refused.
-            status = RegisterTypeTree(&record);
-            *tree = HandleOf(record);
-        } else {
-            status = ValidateTypeTree(*tree, &record);
-        }
-        if (status != VEMO_OK) return status;
-        NodeInfo info{Low8(infoByte1), Low8(infoByte2), Low8(infoByte3),
-                      infoValue1,      infoValue2,      infoValue3};
-        return AddTypeNode(*record, type, name, info);
+        const VemoStatus status = RegisterTypeTree(&record);
+        *tree = HandleOf(record);
+        return status != VEMO_OK ? status : AddTypeNode(*record, type, name, info);
     });
 }
 
@@ -263,10 +262,18 @@ VEMO_API VemoStatus VemoGetReferenceDetails(TypeTreeHandle tree, uint8_t* refSco
 // ---- References and value overrides ----
 
 VEMO_API VemoStatus VemoGraftReference(TypeTreeHandle tree, TypeTreeHandle subtree) {
-    return WithHandle(tree, ValidateTypeTree, [&](TypeTree& t) {
-        TypeTree* grafted = nullptr;
-        VemoStatus status = ValidateTypeTree(subtree, &grafted);
-        return status != VEMO_OK ? status : GraftReference(t, &grafted);
+    return Guarded([&] {
+        // Both trees are held, locked in ascending order of their slots (core/lock_order.h).
+        // Two handles of one slot are one tree or a stale handle: the slot is locked once.
+        const bool same = SlotPosition(tree) == SlotPosition(subtree);
+        const bool treeFirst = same || SlotPosition(tree) < SlotPosition(subtree);
+        const HeldRecord<TypeTree> first(treeFirst ? tree : subtree);
+        const HeldRecord<TypeTree> second(same ? nullptr : treeFirst ? subtree : tree);
+        TypeTree* target = (treeFirst ? first : second).get();
+        TypeTree* grafted = same ? target : (treeFirst ? second : first).get();
+        VemoStatus status = ValidateTypeTree(tree, &target);
+        if (status == VEMO_OK) status = ValidateTypeTree(subtree, &grafted);
+        return status != VEMO_OK ? status : GraftReference(*target, &grafted);
     });
 }
 

@@ -5,18 +5,27 @@
 #include <type_traits>
 
 #include "api/guard.h"
-#include "core/file_registry.h"
+#include "api/held_record.h"
 
-// Runs body on the record behind handle, under the guard. validate finds the record and checks
-// it; a status other than VEMO_OK ends the call before body runs.
-template <typename Handle, typename Record, typename Body>
+// Runs body on the record behind handle, under the guard, holding the record (api/held_record.h)
+// for the whole call. validate checks the record; a status other than VEMO_OK ends the call
+// before body runs (a handle that names no record gets validate's refusal).
+template <Hold hold = Hold::kAlone, typename Handle, typename Record, typename Body>
 VemoStatus WithHandle(std::type_identity_t<Handle> handle, VemoStatus (*validate)(Handle, Record**),
                       Body&& body) noexcept {
     return Guarded([&] {
-        Record* record = nullptr;
+        const HeldRecord<Record, hold> held(handle);
+        Record* record = held.get();
         const VemoStatus status = validate(handle, &record);
         return status != VEMO_OK ? status : body(*record);
     });
+}
+
+// The same for a call that only reads the record: other such calls on it run at the same time.
+template <typename Handle, typename Record, typename Body>
+VemoStatus WithHandleShared(std::type_identity_t<Handle> handle,
+                            VemoStatus (*validate)(Handle, Record**), Body&& body) noexcept {
+    return WithHandle<Hold::kShared>(handle, validate, std::forward<Body>(body));
 }
 
 // The validators of file handles: an open file of the kind, of any kind for 0.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "vemo32r.h"
+#include "writer/catalog_writer.h"
 #include "writer/file_writer.h"
 #include "writer/type_file_writer.h"
 
@@ -98,6 +99,31 @@ size_t WalkTree(TypeTreeHandle tree) {
         ++nodes;
     }
     return nodes;
+}
+
+SearchCatalog::SearchCatalog(uint64_t count) {
+    vemo_writer::CatalogDescription description;
+    description.directories = {Directory()};
+    for (uint64_t i = 0; i < count; ++i) {
+        vemo_writer::CatalogFileEntry entry;
+        entry.scope = static_cast<uint8_t>(1 + i % 6);
+        entry.programIdTemplate = programId;
+        entry.programIdTemplate[1] = 0x99;  // another manufacturer ...
+        entry.programIdTemplate[3] = 0x99;  // ... and another device class
+        entry.path = temp.Path() + "/type_file_" + std::to_string(i) + ".typ";
+        description.files.push_back(entry);
+    }
+    description.files.back().scope = 6;
+    description.files.back().programIdTemplate = programId;
+    vemo_writer::WriteCatalog(temp.Path(), description);
+    catalogBytes = vemo_writer::ReadFileBytes(vemo_writer::CatalogPathIn(temp.Path()));
+}
+
+VemoStatus SearchToTheLast(FileInfoHandle catalog, const SearchCatalog& fixture) {
+    char path[300];
+    uint16_t length = sizeof path;
+    return VemoSearchCatalog(catalog, fixture.programId.data(), 255, VEMO_FILE_TYPE, 0, path,
+                             &length, nullptr, nullptr);
 }
 
 }  // namespace vemo_bench

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "bench_pairs.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
@@ -181,33 +182,8 @@ void RegisterAddRows() {
     }
 }
 
-// A catalog of count type files at every scope, of which only the last applies to the device.
-struct SearchFixture {
-    TempDir temp;
-    std::array<uint8_t, 8> programId{0x81, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE};
-    Bytes catalogBytes;
-
-    explicit SearchFixture(uint64_t count) {
-        CatalogDescription description;
-        description.directories = {temp.Path() + "/"};
-        for (uint64_t i = 0; i < count; ++i) {
-            CatalogFileEntry entry;
-            entry.scope = static_cast<uint8_t>(1 + i % 6);
-            entry.programIdTemplate = programId;
-            entry.programIdTemplate[1] = 0x99;  // another manufacturer ...
-            entry.programIdTemplate[3] = 0x99;  // ... and another device class
-            entry.path = temp.Path() + "/type_file_" + std::to_string(i) + ".typ";
-            description.files.push_back(entry);
-        }
-        description.files.back().scope = 6;
-        description.files.back().programIdTemplate = programId;
-        WriteCatalog(temp.Path(), description);
-        catalogBytes = ReadFileBytes(CatalogPathIn(temp.Path()));
-    }
-};
-
 // The floor: one loop over the catalog's bytes.
-void SumCatalogBytes(benchmark::State& state, const SearchFixture& fixture) {
+void SumCatalogBytes(benchmark::State& state, const SearchCatalog& fixture) {
     const Bytes& bytes = fixture.catalogBytes;
     for (auto _ : state) {
         uint32_t sum = std::accumulate(bytes.begin(), bytes.end(), uint32_t{0});
@@ -215,21 +191,13 @@ void SumCatalogBytes(benchmark::State& state, const SearchFixture& fixture) {
     }
 }
 
-void SearchToTheEnd(benchmark::State& state, const SearchFixture& fixture) {
+void SearchToTheEnd(benchmark::State& state, const SearchCatalog& fixture) {
     FileInfoHandle catalog = nullptr;
-    if (!Ok(state, VemoOpenCatalog((fixture.temp.Path() + "/").c_str(), 1, &catalog),
-            "catalog open")) {
+    if (!Ok(state, VemoOpenCatalog(fixture.Directory().c_str(), 1, &catalog), "catalog open")) {
         return;
     }
-    char path[300];
     for (auto _ : state) {
-        uint16_t length = sizeof path;
-        if (!Ok(state,
-                VemoSearchCatalog(catalog, fixture.programId.data(), 255, VEMO_FILE_TYPE, 0, path,
-                                  &length, nullptr, nullptr),
-                "search")) {
-            break;
-        }
+        if (!Ok(state, SearchToTheLast(catalog, fixture), "search")) break;
     }
     VemoCloseCatalog(catalog);
 }
@@ -237,8 +205,8 @@ void SearchToTheEnd(benchmark::State& state, const SearchFixture& fixture) {
 void RegisterSearchRows() {
     const char* row = "VemoSearchCatalog, scope 255, hit at the end";
     for (uint64_t count : Sizes("SEARCH_ENTRIES", {25000})) {
-        auto fixture = MadeOnFirstUse<SearchFixture>(
-            [count] { return std::make_unique<SearchFixture>(count); });
+        auto fixture = MadeOnFirstUse<SearchCatalog>(
+            [count] { return std::make_unique<SearchCatalog>(count); });
         RegisterPair(
             row, SizeLabel(count, false),
             [fixture](benchmark::State& state) { SumCatalogBytes(state, fixture()); },

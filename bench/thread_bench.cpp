@@ -1,11 +1,28 @@
-// What the process-wide lock costs: threads each walking their own type trees at once, against
-// one thread doing the same walks. Row "thread_walk": the floor is the single thread, vemo the
-// threads, so the ratio of their real times is what running in parallel costs over running
-// in turn.
+// Threads side by side. Each row but the last is a pair: the floor is one thread doing the work
+// of every unit in turn, vemo is one thread per unit doing its own unit's work at the same
+// time; a unit is a thread's own handles (or, for the shared catalog, one catalog of all). The
+// ratio vemo / floor is thus the inverse of the speed-up: 8 threads that run fully in parallel
+// give 0.125.
 //
-// Sizes: VEMO_BENCH_THREADS (default 8) threads, VEMO_BENCH_THREAD_WALKS (default 200) walks
-// per thread and round, VEMO_BENCH_THREAD_MEMBERS (default 32) members per tree; a pair for
-// each combination.
+// - thread open+close: VemoOpenFile with the CRC check and VemoCloseFile of a 1 MiB type file;
+// - thread decode+walk: every NVT of a type file fetched, walked with every detail, freed;
+// - thread_walk: walks of a decoded tree of 32 members;
+// - thread search, own catalogs: searches of a catalog of 1,000 entries, one per thread;
+// - thread search, one shared catalog: the same searches, every thread on one catalog;
+// - thread string cache hits: requests a thread's own string service answers from its cache;
+// - thread memcpy, the machine: copies of 64 KiB within a thread's own buffers, no library at
+//   all: what the machine gives the same shape of work at the moment of the run;
+// - thread search beside a refresh: the floor is 8 threads searching their own catalogs, vemo
+//   the same while a ninth thread refreshes its own catalog of 200 files in a loop; the ratio
+//   is how much the refresh slows the searches.
+//
+// Sizes: VEMO_BENCH_THREADS (8) threads; VEMO_BENCH_THREAD_ROUNDS scales the work per unit
+// (1 = the defaults below).
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,16 +30,131 @@
 #include "bench_files.h"
 #include "bench_pairs.h"
 #include "vemo32r.h"
+#include "writer/language_writer.h"
 
 namespace {
 
 using namespace vemo_bench;
 
-struct WalkSizes {
-    size_t threads = 0;
-    size_t walks = 0;
-    size_t members = 0;
+// The work of one unit: false when a call failed.
+using UnitWork = std::function<bool(size_t unit)>;
+
+// Runs work(0) to work(count - 1) on threads of their own, released together.
+bool RunThreads(size_t count, const UnitWork& work) {
+    std::atomic<bool> go = false;
+    std::atomic<bool> failed = false;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t unit = 0; unit < count; ++unit) {
+            threads.emplace_back([&, unit] {
+                while (!go) std::this_thread::yield();
+                if (!work(unit)) failed = true;
+            });
+        }
+        go = true;
+    }
+    return !failed;
+}
+
+// Registers the pair of a row: every unit in turn on one thread, and every unit on its own.
+void RegisterThreadPair(const std::string& row, size_t units,
+                        std::function<UnitWork(benchmark::State&)> prepare) {
+    auto inTurn = [units, prepare](benchmark::State& state) {
+        const UnitWork work = prepare(state);
+        if (state.error_occurred()) return;
+        for (auto _ : state) {
+            for (size_t unit = 0; unit < units; ++unit) {
+                if (!work(unit)) return state.SkipWithError("a call failed");
+            }
+        }
+    };
+    auto together = [units, prepare](benchmark::State& state) {
+        const UnitWork work = prepare(state);
+        if (state.error_occurred()) return;
+        for (auto _ : state) {
+            if (!RunThreads(units, work)) return state.SkipWithError("a call failed");
+        }
+    };
+    RegisterPair(row, std::to_string(units) + "-threads", inTurn, together,
+                 benchmark::kMillisecond);
+}
+
+size_t Rounds(size_t base) {
+    static const uint64_t scale = Sizes("THREAD_ROUNDS", {1}).front();
+    return base * scale;
+}
+
+// Type files, one per unit, each of count NVTs padded to at least size bytes.
+struct TypeFiles {
+    vemo_testing::TempDir dir;
+    std::vector<std::string> paths;
+    TypeFiles(size_t units, size_t count, size_t size) {
+        for (size_t unit = 0; unit < units; ++unit) {
+            paths.push_back(
+                WriteTypeFile(dir, "types" + std::to_string(unit) + ".typ", count, size));
+        }
+    }
 };
+
+// Handles opened for a row and closed with it.
+struct OpenFiles {
+    std::vector<FileInfoHandle> files;
+    std::vector<TypeTreeHandle> trees;
+    std::vector<StringServiceHandle> services;
+    OpenFiles() = default;
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+    ~OpenFiles() {
+        for (TypeTreeHandle tree : trees) VemoFreeTypeTree(tree);
+        for (FileInfoHandle file : files) VemoCloseFile(file);
+        for (StringServiceHandle& service : services) VemoStopStringService(&service);
+    }
+};
+
+void RegisterOpenClose(size_t units) {
+    auto files = std::make_shared<TypeFiles>(units, 10, size_t{1} << 20);
+    RegisterThreadPair("thread open+close 1MiB", units, [files](benchmark::State&) -> UnitWork {
+        return [files](size_t unit) {
+            for (size_t i = 0; i < Rounds(40); ++i) {
+                FileInfoHandle file = nullptr;
+                if (VemoOpenFile(files->paths[unit].c_str(), VEMO_FILE_TYPE, 0, 1, &file) !=
+                    VEMO_OK) {
+                    return false;
+                }
+                if (VemoCloseFile(file) != VEMO_OK) return false;
+            }
+            return true;
+        };
+    });
+}
+
+void RegisterDecodeWalk(size_t units) {
+    constexpr uint32_t kTypes = 100;
+    auto files = std::make_shared<TypeFiles>(units, kTypes, 0);
+    RegisterThreadPair(
+        "thread decode+walk", units, [files, units](benchmark::State& state) -> UnitWork {
+            auto open = std::make_shared<OpenFiles>();
+            for (size_t unit = 0; unit < units; ++unit) {
+                FileInfoHandle& file = open->files.emplace_back();
+                if (!Ok(state,
+                        VemoOpenFile(files->paths[unit].c_str(), VEMO_FILE_TYPE, 0, 1, &file),
+                        "open")) {
+                    break;
+                }
+            }
+            return [open](size_t unit) {
+                for (size_t round = 0; round < Rounds(10); ++round) {
+                    for (uint32_t entry = 1; entry <= kTypes; ++entry) {
+                        TypeTreeHandle tree = nullptr;
+                        if (VemoGetNVT(open->files[unit], entry, &tree) != VEMO_OK) return false;
+                        benchmark::DoNotOptimize(WalkTree(tree));
+                        if (VemoFreeTypeTree(tree) != VEMO_OK) return false;
+                    }
+                }
+                return true;
+            };
+        });
+}
 
 // A structure of members: an array of four unsigned shorts, then unsigned chars.
 TypeTreeHandle BuildTree(size_t members) {
@@ -43,72 +175,175 @@ TypeTreeHandle BuildTree(size_t members) {
     return nullptr;
 }
 
-void WalkRepeatedly(TypeTreeHandle tree, size_t walks) {
-    for (size_t i = 0; i < walks; ++i) benchmark::DoNotOptimize(WalkTree(tree));
+void RegisterWalk(size_t units) {
+    RegisterThreadPair("thread_walk", units, [units](benchmark::State& state) -> UnitWork {
+        auto open = std::make_shared<OpenFiles>();
+        for (size_t unit = 0; unit < units; ++unit) {
+            open->trees.push_back(BuildTree(32));
+            if (open->trees.back() == nullptr) state.SkipWithError("the tree could not be built");
+        }
+        return [open](size_t unit) {
+            for (size_t i = 0; i < Rounds(2000); ++i) {
+                if (WalkTree(open->trees[unit]) == 0) return false;
+            }
+            return true;
+        };
+    });
 }
 
-// One tree per thread, freed at the end.
-class Trees {
-  public:
-    explicit Trees(const WalkSizes& sizes) {
-        for (size_t i = 0; i < sizes.threads; ++i) trees_.push_back(BuildTree(sizes.members));
-    }
-    ~Trees() {
-        for (TypeTreeHandle tree : trees_) VemoFreeTypeTree(tree);
-    }
-    Trees(const Trees&) = delete;
-    Trees& operator=(const Trees&) = delete;
-    bool Built() const {
-        for (TypeTreeHandle tree : trees_) {
-            if (tree == nullptr) return false;
-        }
-        return true;
-    }
-    const std::vector<TypeTreeHandle>& All() const { return trees_; }
+constexpr uint64_t kCatalogEntries = 1000;
 
-  private:
-    std::vector<TypeTreeHandle> trees_;
+// Catalogs of kCatalogEntries entries, opened read-only: one per unit, or one for all.
+struct SearchCatalogs {
+    std::vector<std::unique_ptr<SearchCatalog>> catalogs;
+    SearchCatalogs(size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            catalogs.push_back(std::make_unique<SearchCatalog>(kCatalogEntries));
+        }
+    }
+    // The searches of one unit on its catalog (or on the one).
+    UnitWork Searches(benchmark::State& state, size_t units) const {
+        auto open = std::make_shared<OpenFiles>();
+        for (const auto& catalog : catalogs) {
+            FileInfoHandle& file = open->files.emplace_back();
+            if (!Ok(state, VemoOpenCatalog(catalog->Directory().c_str(), 1, &file), "open")) break;
+        }
+        const bool shared = catalogs.size() < units;
+        return [this, open, shared](size_t unit) {
+            const size_t at = shared ? 0 : unit;
+            for (size_t i = 0; i < Rounds(1000); ++i) {
+                if (SearchToTheLast(open->files[at], *catalogs[at]) != VEMO_OK) return false;
+            }
+            return true;
+        };
+    }
 };
 
-// The floor: one thread walks every tree in turn.
-void WalkInOneThread(benchmark::State& state, const WalkSizes& sizes) {
-    const Trees trees(sizes);
-    if (!trees.Built()) return state.SkipWithError("the trees could not be built");
-    for (auto _ : state) {
-        for (TypeTreeHandle tree : trees.All()) WalkRepeatedly(tree, sizes.walks);
-    }
-    state.SetItemsProcessed(state.iterations() * sizes.threads * sizes.walks);
+void RegisterSearches(size_t units) {
+    auto own = std::make_shared<SearchCatalogs>(units);
+    RegisterThreadPair("thread search, own catalogs", units, [own, units](benchmark::State& state) {
+        return own->Searches(state, units);
+    });
+    auto one = std::make_shared<SearchCatalogs>(1);
+    RegisterThreadPair(
+        "thread search, one shared catalog", units,
+        [one, units](benchmark::State& state) { return one->Searches(state, units); });
 }
 
-// The library: every tree walked at once by a thread of its own.
-void WalkInThreads(benchmark::State& state, const WalkSizes& sizes) {
-    const Trees trees(sizes);
-    if (!trees.Built()) return state.SkipWithError("the trees could not be built");
-    for (auto _ : state) {
-        std::vector<std::jthread> threads;
-        for (TypeTreeHandle tree : trees.All()) {
-            threads.emplace_back([tree, &sizes] { WalkRepeatedly(tree, sizes.walks); });
+// A folder of standard texts over which every thread starts a service of its own.
+struct ServiceFolder {
+    vemo_testing::TempDir dir;
+    ServiceFolder() {
+        vemo_writer::LanguageFile file;
+        file.locale = VEMO_LOCALE_DEFAULT;
+        for (int i = 1; i <= 20; ++i) {
+            file.strings.push_back(vemo_writer::Text("standard text " + std::to_string(i)));
         }
+        vemo_writer::WriteLanguageFile(dir.File("standard.eng"), file);
     }
-    state.SetItemsProcessed(state.iterations() * sizes.threads * sizes.walks);
+};
+
+void RegisterStringHits(size_t units) {
+    auto folder = std::make_shared<ServiceFolder>();
+    RegisterThreadPair(
+        "thread string cache hits", units, [folder, units](benchmark::State& state) -> UnitWork {
+            auto open = std::make_shared<OpenFiles>();
+            for (size_t unit = 0; unit < units; ++unit) {
+                StringServiceHandle& service = open->services.emplace_back();
+                if (!Ok(state,
+                        VemoStartStringService(VEMO_LOCALE_DEFAULT, folder->dir.Path().c_str(),
+                                               &service),
+                        "start")) {
+                    break;
+                }
+            }
+            return [open](size_t unit) {
+                const uint8_t device[8] = {0x80, 0, 1, 2, 3, 4, 5, 6};
+                char text[64];
+                for (size_t i = 0; i < Rounds(100000); ++i) {
+                    uint16_t length = sizeof text;
+                    const uint32_t index = 1 + static_cast<uint32_t>(i % 20);
+                    if (VemoStringServiceRequest(open->services[unit], device, VEMO_SCOPE_STANDARD,
+                                                 index, text, &length) != VEMO_OK) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+        });
 }
 
-// The pair of one combination of sizes, labelled with them.
-void RegisterThreadWalk(const WalkSizes& sizes) {
-    const std::string label = std::to_string(sizes.threads) + "x" + std::to_string(sizes.walks) +
-                              "-walks-" + std::to_string(sizes.members) + "-members";
+// A folder of small type files whose catalog a thread refreshes in a loop.
+struct RefreshFolder {
+    vemo_testing::TempDir dir;
+    RefreshFolder() {
+        for (int i = 0; i < 200; ++i) WriteTypeFile(dir, "file" + std::to_string(i) + ".typ", 2);
+    }
+};
+
+// The searches of every unit at once, beside a refresher when one is given.
+void SearchBeside(benchmark::State& state, const SearchCatalogs& catalogs, size_t units,
+                  const RefreshFolder* refresh) {
+    const UnitWork searches = catalogs.Searches(state, units);
+    FileInfoHandle refreshed = nullptr;
+    if (refresh != nullptr &&
+        !Ok(state, VemoOpenCatalog(refresh->dir.Path().c_str(), 0, &refreshed), "open")) {
+        return;
+    }
+    std::atomic<bool> done = false;
+    std::atomic<size_t> refreshes = 0;
+    std::jthread refresher([&] {
+        while (refreshed != nullptr && !done) {
+            if (VemoCatalogRefresh(refreshed) != VEMO_OK) return;
+            ++refreshes;
+        }
+    });
+    for (auto _ : state) {
+        if (!RunThreads(units, searches)) state.SkipWithError("a search failed");
+    }
+    done = true;
+    refresher.join();
+    if (refreshed != nullptr) VemoCloseCatalog(refreshed);
+    state.counters["refreshes"] = static_cast<double>(refreshes);
+}
+
+void RegisterSearchBesideRefresh(size_t units) {
+    auto catalogs = std::make_shared<SearchCatalogs>(units);
+    auto folder = std::make_shared<RefreshFolder>();
     RegisterPair(
-        "thread_walk", label, [sizes](benchmark::State& state) { WalkInOneThread(state, sizes); },
-        [sizes](benchmark::State& state) { WalkInThreads(state, sizes); }, benchmark::kMillisecond);
+        "thread search beside a refresh", std::to_string(units) + "-threads",
+        [catalogs, units](benchmark::State& state) {
+            SearchBeside(state, *catalogs, units, nullptr);
+        },
+        [catalogs, folder, units](benchmark::State& state) {
+            SearchBeside(state, *catalogs, units, folder.get());
+        },
+        benchmark::kMillisecond);
+}
+
+void RegisterMachine(size_t units) {
+    RegisterThreadPair("thread memcpy, the machine", units, [](benchmark::State&) -> UnitWork {
+        return [](size_t) {
+            std::vector<char> from(64 << 10, 'a'), to(64 << 10);
+            for (size_t i = 0; i < Rounds(4000); ++i) {
+                std::memcpy(to.data(), from.data(), to.size());
+                benchmark::DoNotOptimize(to.data());
+                ++from[i % from.size()];
+            }
+            return true;
+        };
+    });
 }
 
 const bool registered = [] {
     for (uint64_t threads : Sizes("THREADS", {8})) {
-        for (uint64_t walks : Sizes("THREAD_WALKS", {200})) {
-            for (uint64_t members : Sizes("THREAD_MEMBERS", {32})) {
-                RegisterThreadWalk({threads, walks, members});
-            }
-        }
+        RegisterMachine(threads);
+        RegisterOpenClose(threads);
+        RegisterDecodeWalk(threads);
+        RegisterWalk(threads);
+        RegisterSearches(threads);
+        RegisterStringHits(threads);
+        RegisterSearchBesideRefresh(threads);
     }
     return true;
 }();

@@ -35,8 +35,7 @@ struct FileInfo {
     uint32_t magic = 0;
     std::unique_ptr<WindowFile> window;  // null once the file is closed
     uint32_t kind = 0;
-    FileInfo* next = nullptr;      // next record in the registry
-    FileInfo* previous = nullptr;  // the record before it
+    uint64_t handle = 0;  // the record's handle value, set by the registry
 
     std::array<char, 253> versionText{};      // 252-byte header block plus a NUL
     std::array<char, 257> creatorText{};      // 256-byte header block plus a NUL

@@ -2,27 +2,22 @@
 
 #include <new>
 
-#include "core/handle_list.h"
 #include "platform/system_failure.h"
 
 namespace {
 
-HandleList<FileInfo> registry;
+HandleRegistry<FileInfo, FileLock> registry(handle_value::kFileTag);
 
 }  // namespace
 
 VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
-    FileInfo* created = new (std::nothrow) FileInfo;
+    auto created = std::unique_ptr<FileInfo>(new (std::nothrow) FileInfo);
     if (created != nullptr) {
         created->kind = kind;
         created->magic = kFileInfoMagic;
-        if (!registry.PushFront(created)) {
-            delete created;
-            created = nullptr;
-        }
     }
-    *record = created;
-    if (created == nullptr) {
+    *record = created != nullptr ? registry.Add(std::move(created)) : nullptr;
+    if (*record == nullptr) {
         platform::NoteSystemFailure();  // a scan must not take the file for an unusable one
         return VEMO_ERR_SYSTEM;
     }
@@ -30,7 +25,10 @@ VemoStatus RegisterFileInfo(uint32_t kind, FileInfo** record) {
 }
 
 VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record) {
-    FileInfo* found = registry.Find(handle);
+    FileInfo* found = record != nullptr ? *record : nullptr;
+    if (found == nullptr || found->handle != reinterpret_cast<uintptr_t>(handle)) {
+        found = registry.Find(handle);
+    }
     if (found == nullptr || found->magic != kFileInfoMagic || !found->window) {
         return VEMO_ERR_HANDLE;
     }
@@ -38,7 +36,6 @@ VemoStatus ValidateFileInfo(const void* handle, uint32_t kind, FileInfo** record
         const FileKindFacts* facts = FactsOf(kind);
         return facts != nullptr ? facts->wrongKind : VEMO_ERR_INTERNAL;
     }
-    registry.MoveToFront(found);
     if (record != nullptr) *record = found;
     return VEMO_OK;
 }
@@ -47,11 +44,18 @@ void ReleaseFileInfo(FileInfo** record) {
     if (record == nullptr || *record == nullptr) return;
     FileInfo* released = *record;
     *record = nullptr;
-    registry.Unlink(released);
     released->magic = 0;
-    delete released;
+    registry.Remove(released);
+}
+
+FileSlot* FindFileSlot(const void* handle) {
+    return registry.FindSlot(handle);
+}
+
+size_t RegisteredFileCount() {
+    return registry.Count();
 }
 
 const FileInfo* FileRegistryHead() {
-    return registry.Head();
+    return registry.Any();
 }

@@ -126,12 +126,29 @@
  *
  * @section conv_threads Threads
  * Every function may be called from any thread at any time, on the same or on different handles.
- * Calls are serialised by one process-wide lock held only for the duration of a call (never
- * across a return). A handle closed or freed by one thread while another uses it gives that
- * other thread ::VEMO_ERR_HANDLE (5) or ::VEMO_ERR_TREE_HANDLE (21), never a crash (a stopped
- * string service gives ::VEMO_ERR_STRING_SERVICE (28)). The state of a handle (a walk's position,
- * an enumeration set selection, a string service's caches) is shared by every thread that uses the
- * handle.
+ * Calls on different handles run in parallel: each open file, type tree and string service has
+ * a lock of its own, held for the duration of a call on it (never across a return), and the
+ * library takes no process-wide lock that a call waits for while another call runs. Calls on
+ * the same handle are atomic: each runs as if alone; searches of one catalog
+ * (::VemoSearchCatalog, ::VemoGetCatalogInfo, ::VemoResolveAllTypeTreeRefs) run side by side
+ * with each other, every other call on a handle waits for the one before it. The state of a
+ * handle (a walk's position, an enumeration set selection, a string service's caches) is shared
+ * by every thread that uses the handle, so threads that walk, select or keep their own caches
+ * use handles of their own; a sequence of calls on one handle (a walk, the members of a
+ * selected enumeration set) is only whole if no other thread moves the handle in between.
+ *
+ * A handle is a value the library makes, never an address. A handle that was closed or freed is
+ * refused from then on, whatever is opened after it: ::VEMO_ERR_HANDLE (5) for files,
+ * ::VEMO_ERR_TREE_HANDLE (21) for trees, ::VEMO_ERR_STRING_SERVICE (28) for services, also when
+ * another thread closes it while this one uses it (a call already running on it ends first). No
+ * handle value is ever made twice: a slot of the library's tables is handed out at most 2^38 - 1
+ * times and then retired.
+ *
+ * A process may fork() while other threads are inside the library: the library's fork handlers
+ * wait for every call on an existing handle to end and keep new ones out until the fork is done,
+ * so the child may call the library at once. (A call that is still making a new handle, such
+ * as an open, may go on in the parent; the child never sees that handle.) A file it inherited open shares its position in
+ * the file with the parent's, so only one of the two processes goes on using it.
  *
  * @section conv_files Files on disk
  * Type, FPT and language files are only read. The catalog is the only file the library writes:

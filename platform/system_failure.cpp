@@ -1,13 +1,15 @@
 #include "platform/system_failure.h"
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 namespace platform {
 
 namespace {
 
-std::atomic<uint64_t> failures{0};
+// Counted per thread: a scan compares the count around each file, and a failure in another
+// thread meanwhile is none of its business.
+thread_local uint64_t failures = 0;
 
 }  // namespace
 

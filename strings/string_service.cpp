@@ -78,9 +78,10 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     if (status != VEMO_OK) return status;
     // Everything that can run out of memory, registering included, happens before the service
     // is filled in, so a failure leaves neither a registered service nor an open catalog behind.
-    auto service = new (std::nothrow) StringService;
-    if (service == nullptr || !ReserveFirstLocale(*service) || !RegisterStringService(service)) {
-        delete service;
+    auto created = std::unique_ptr<StringService>(new (std::nothrow) StringService);
+    StringService* service = nullptr;
+    if (created == nullptr || !ReserveFirstLocale(*created) ||
+        (service = RegisterStringService(std::move(created))) == nullptr) {
         CloseOwnedFile(catalog);
         return VEMO_ERR_SYSTEM;
     }
@@ -88,8 +89,8 @@ VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
     service->catalog = catalog;
     status = AddStringServiceLocale(*service, locale);
     if (status != VEMO_OK) {
-        UnlinkStringService(service, &service);
-        DestroyStringService(service);
+        DestroyStringService(*service);
+        UnlinkStringService(reinterpret_cast<const void*>(service->handle));
         return status;
     }
     *started = service;
@@ -120,12 +121,14 @@ VemoStatus StringServiceRequest(StringService& service, const uint8_t* programId
     return VEMO_ERR_NOT_FOUND;
 }
 
-VemoStatus DestroyStringService(StringService* service) {
-    std::unique_ptr<StringService> owned(service);
-    VemoStatus result = CloseOwnedFile(owned->catalog);
-    for (const FileCacheEntry& entry : owned->files) {
+VemoStatus DestroyStringService(StringService& service) {
+    VemoStatus result = CloseOwnedFile(service.catalog);
+    service.catalog = nullptr;
+    for (const FileCacheEntry& entry : service.files) {
         const VemoStatus status = CloseOwnedFile(entry.file);
         if (result == VEMO_OK) result = status;
     }
+    service.files.clear();
+    service.strings.clear();
     return result;
 }

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/file_info.h"
+#include "core/handle_registry.h"
+#include "core/lock_order.h"
 
 constexpr uint32_t kStringServiceMagic = 0x5E25;
 constexpr size_t kMaxCachedFiles = 10;
@@ -32,22 +35,27 @@ struct StringCacheEntry {
 // moves an entry one place forward, and the newest entry is at the back.
 struct StringService {
     uint32_t magic = 0;
-    StringService* next = nullptr;      // next service in the registry
-    StringService* previous = nullptr;  // the service before it
-    FileInfo* catalog = nullptr;        // owned
-    std::vector<uint32_t> locales;      // preferred locales in the order they were added
-    bool hasDefaultLocale = false;      // VEMO_LOCALE_DEFAULT is among them
+    uint64_t handle = 0;            // the service's handle value, set by the registry
+    FileInfo* catalog = nullptr;    // owned
+    std::vector<uint32_t> locales;  // preferred locales in the order they were added
+    bool hasDefaultLocale = false;  // VEMO_LOCALE_DEFAULT is among them
     std::vector<FileCacheEntry> files;
     std::vector<StringCacheEntry> strings;
 };
 
-// The registry of running services, most recently used first; false when memory is short.
-bool RegisterStringService(StringService* service);
-// Finds the handle in the registry, checks it, and moves it to the front.
+// Registers a service (taking it over); null when memory is short.
+StringService* RegisterStringService(std::unique_ptr<StringService> service);
+// Finds the handle in the registry and checks it. On entry *service is null or the service that
+// the caller found and holds for this handle (api/held_record.h), checked without a second
+// search.
 VemoStatus ValidateStringService(const void* handle, StringService** service);
-// Takes the service out of the registry; VEMO_ERR_STRING_SERVICE when it is not there.
-VemoStatus UnlinkStringService(const void* handle, StringService** service);
-// The newest running service, null when none runs (for tests).
+// Takes the service out of the registry (its handle is refused from now on) and destroys it;
+// VEMO_ERR_STRING_SERVICE when it is not there.
+VemoStatus UnlinkStringService(const void* handle);
+// The registry slot a service handle could name (api/held_record.h locks it); null when none.
+using ServiceSlot = HandleSlot<StringService, ObjectLock>;
+ServiceSlot* FindServiceSlot(const void* handle);
+// A running service, null when none runs (for tests).
 const StringService* StringServiceRegistryHead();
 
 VemoStatus StartStringService(uint32_t locale, const char* catalogDirectory,
@@ -56,9 +64,9 @@ VemoStatus AddStringServiceLocale(StringService& service, uint32_t locale);
 // Answers a request whose arguments were checked; see the fallback order in the source.
 VemoStatus StringServiceRequest(StringService& service, const uint8_t* programId, uint8_t scope,
                                 uint32_t index, char* buffer, uint16_t* length);
-// Closes the catalog and every cached file and frees the (unlinked) service; the first
-// failure of a close is the result.
-VemoStatus DestroyStringService(StringService* service);
+// Closes the catalog and every cached file of the (unlinked) service and empties its caches;
+// the first failure of a close is the result.
+VemoStatus DestroyStringService(StringService& service);
 
 // One attempt at one string in one locale, through the caches. VEMO_ERR_NOT_FOUND means the
 // request goes on to its next attempt.

@@ -1,27 +1,29 @@
 #include "testing/open_handles.h"
 
 #include "core/file_registry.h"
+#include "strings/string_service.h"
 #include "types/type_tree.h"
 
 namespace vemo_testing {
 
-namespace {
-
-template <typename Record>
-size_t CountFrom(const Record* head) {
-    size_t count = 0;
-    for (const Record* at = head; at != nullptr; at = at->next) ++count;
-    return count;
-}
-
-}  // namespace
-
 size_t OpenFileCount() {
-    return CountFrom(FileRegistryHead());
+    return RegisteredFileCount();
 }
 
 size_t OpenTreeCount() {
-    return CountFrom(TypeTreeRegistryHead());
+    return RegisteredTreeCount();
+}
+
+}  // namespace vemo_testing
+
+namespace vemo_testing {
+
+FileInfo* FileRecordOf(const void* handle) {
+    return RecordIn(FindFileSlot(handle), handle);
+}
+
+StringService* ServiceRecordOf(const void* handle) {
+    return RecordIn(FindServiceSlot(handle), handle);
 }
 
 }  // namespace vemo_testing

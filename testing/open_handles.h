@@ -12,3 +12,15 @@ size_t OpenFileCount();
 size_t OpenTreeCount();
 
 }  // namespace vemo_testing
+
+struct FileInfo;
+struct StringService;
+
+namespace vemo_testing {
+
+// The record a handle names, for tests that look inside it; null when it names none. The
+// record stays valid while the handle is open.
+FileInfo* FileRecordOf(const void* handle);
+StringService* ServiceRecordOf(const void* handle);
+
+}  // namespace vemo_testing

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/handle_registry.h"
+#include "core/lock_order.h"
 #include "vemo32r.h"
 
 constexpr uint32_t kTypeTreeMagic = 0x19EE;
@@ -77,8 +79,7 @@ struct TypeNode {
 
 struct TypeTree {
     uint32_t magic = 0;
-    TypeTree* next = nullptr;      // next tree in the registry
-    TypeTree* previous = nullptr;  // the tree before it
+    uint64_t handle = 0;  // the tree's handle value, set by the registry
     TypeNode* root = nullptr;
     TypeNode* cursor = nullptr;
     uint16_t scanOffset = 0;  // added to node offsets for the array elements being walked
@@ -90,8 +91,8 @@ struct TypeTree {
     std::string reportedName;  // the name of an array element being walked, built here
 };
 
-inline TypeTreeHandle HandleOf(TypeTree* tree) {
-    return reinterpret_cast<TypeTreeHandle>(tree);
+inline TypeTreeHandle HandleOf(const TypeTree* tree) {
+    return tree != nullptr ? reinterpret_cast<TypeTreeHandle>(tree->handle) : nullptr;
 }
 
 // Node kinds by base type code.
@@ -127,22 +128,28 @@ inline bool IsArray(const TypeNode* node) {
     return node != nullptr && node->type == VEMO_TYPE_ARRAY;
 }
 
-// ---- Registry (process-wide, most recently used first) ----
+// ---- Registry (process-wide, core/handle_registry.h) ----
 
-// Creates an empty tree at the head of the registry; VEMO_ERR_SYSTEM with *tree null when memory
-// runs out.
+using TreeSlot = HandleSlot<TypeTree, ObjectLock>;
+
+// Creates an empty tree and registers it; VEMO_ERR_SYSTEM with *tree null when memory runs out.
 VemoStatus RegisterTypeTree(TypeTree** tree);
 
 // Finds the handle in the registry (it is never dereferenced before) and checks its magic; on
-// success moves the tree to the head and stores it in tree (which may be null).
-// VEMO_ERR_TREE_HANDLE otherwise.
+// success stores the tree in tree (which may be null). VEMO_ERR_TREE_HANDLE otherwise. On entry
+// *tree may already hold the tree that the caller found and holds for this handle
+// (api/held_record.h), which is then checked without a second search.
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree = nullptr);
 
-// Takes the tree out of the caller's variable (clearing it), unlinks it and frees it with all its
-// nodes. A null variable or tree does nothing.
+// Takes the tree out of the caller's variable (clearing it) and out of the registry (its handle
+// is refused from now on) and frees it with all its nodes. A null variable or tree does nothing.
 void ReleaseTypeTree(TypeTree** tree);
 
-// The head of the registry (for tests of its order).
+// The registry slot a tree handle could name (api/held_record.h locks it); null when none.
+TreeSlot* FindTreeSlot(const void* handle);
+
+// How many trees are registered, and one of them or null (for tests).
+size_t RegisteredTreeCount();
 const TypeTree* TypeTreeRegistryHead();
 
 // A tree that the code building or fetching it still owns: released unless handed on.
@@ -162,8 +169,8 @@ struct NodeInfo {
 // success (the node awaits its details); on refusal the tree is unchanged.
 VemoStatus AddTypeNode(TypeTree& tree, uint32_t type, const char* name, const NodeInfo& info);
 
-// The same for a tree the caller owns; an empty one is first given a new tree at the head of
-// the registry, which it keeps also when the node is refused.
+// The same for a tree the caller owns; an empty one is first given a new registered tree, which
+// it keeps also when the node is refused.
 VemoStatus AddOwnedTypeNode(OwnedTypeTree& tree, uint32_t type, const char* name,
                             const NodeInfo& info);
 

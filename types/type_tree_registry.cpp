@@ -1,34 +1,30 @@
-// The process-wide registry of type trees, most recently used first.
+// The process-wide registry of type trees (core/handle_registry.h).
 #include <new>
-
-#include "core/handle_list.h"
 
 #include "types/type_tree.h"
 
 namespace {
 
-HandleList<TypeTree> registry;
+HandleRegistry<TypeTree, ObjectLock> registry(handle_value::kTreeTag);
 
 }  // namespace
 
 VemoStatus RegisterTypeTree(TypeTree** tree) {
-    TypeTree* created = new (std::nothrow) TypeTree;
-    *tree = created;
+    *tree = nullptr;
+    auto created = std::unique_ptr<TypeTree>(new (std::nothrow) TypeTree);
     if (created == nullptr) return VEMO_ERR_SYSTEM;
     created->magic = kTypeTreeMagic;
     created->state = kTreeEmpty;
-    if (!registry.PushFront(created)) {
-        delete created;
-        *tree = nullptr;
-        return VEMO_ERR_SYSTEM;
-    }
-    return VEMO_OK;
+    *tree = registry.Add(std::move(created));
+    return *tree != nullptr ? VEMO_OK : VEMO_ERR_SYSTEM;
 }
 
 VemoStatus ValidateTypeTree(const void* handle, TypeTree** tree) {
-    TypeTree* found = registry.Find(handle);
+    TypeTree* found = tree != nullptr ? *tree : nullptr;
+    if (found == nullptr || found->handle != reinterpret_cast<uintptr_t>(handle)) {
+        found = registry.Find(handle);
+    }
     if (found == nullptr || found->magic != kTypeTreeMagic) return VEMO_ERR_TREE_HANDLE;
-    registry.MoveToFront(found);
     if (tree != nullptr) *tree = found;
     return VEMO_OK;
 }
@@ -37,11 +33,18 @@ void ReleaseTypeTree(TypeTree** tree) {
     if (tree == nullptr || *tree == nullptr) return;
     TypeTree* released = *tree;
     *tree = nullptr;
-    registry.Unlink(released);
     released->magic = 0;
-    delete released;  // the node list frees every node
+    registry.Remove(released);  // the node list frees every node
+}
+
+TreeSlot* FindTreeSlot(const void* handle) {
+    return registry.FindSlot(handle);
+}
+
+size_t RegisteredTreeCount() {
+    return registry.Count();
 }
 
 const TypeTree* TypeTreeRegistryHead() {
-    return registry.Head();
+    return registry.Any();
 }

@@ -7,6 +7,7 @@
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_paths.h"
 #include "catalog/catalog_records.h"
+#include "testing/open_handles.h"
 #include "tests/catalog/catalog_fixture.h"
 
 namespace catalog_test {
@@ -33,7 +34,7 @@ std::string OtherSpelling(const std::string& path) {
 
 void ExpectEntriesAsOnFile(FileInfoHandle handle, const std::string& step) {
     SCOPED_TRACE(step);
-    FileInfo& record = *reinterpret_cast<FileInfo*>(handle);
+    FileInfo& record = *vemo_testing::FileRecordOf(handle);
     for (size_t kind = 0; kind < kCatalogListCount; ++kind) {
         const OffsetList& list = CatalogOf(record).lists[kind];
         ASSERT_EQ(list.entries.size(), list.count) << "list " << kind;

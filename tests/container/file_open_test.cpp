@@ -64,7 +64,7 @@ class FileOpenTest : public ::testing::Test {
         return status;
     }
 
-    FileInfo& Record() { return *reinterpret_cast<FileInfo*>(handle_); }
+    FileInfo& Record() { return *vemo_testing::FileRecordOf(handle_); }
 
     TempDir dir_;
     FileInfoHandle handle_ = kUntouched;

@@ -29,7 +29,7 @@ class StoredFile {
     ~StoredFile() { AbandonFileInfo(record_); }
 
     VemoStatus status() const { return status_; }
-    FileInfoHandle handle() { return reinterpret_cast<FileInfoHandle>(record_); }
+    FileInfoHandle handle() { return HandleOfFile(record_); }
 
   private:
     FileInfo* record_ = nullptr;

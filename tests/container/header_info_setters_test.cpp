@@ -37,7 +37,7 @@ class WritableFile {
     ~WritableFile() { AbandonFileInfo(record_); }
 
     FileInfo& record() { return *record_; }
-    FileInfoHandle handle() { return reinterpret_cast<FileInfoHandle>(record_); }
+    FileInfoHandle handle() { return HandleOfFile(record_); }
 
   private:
     FileInfo* record_ = nullptr;
@@ -326,7 +326,7 @@ TEST_F(HeaderSettersTest, WrittenHeaderReadsBackWithoutTheEndOfFileMark) {
     record->window = WindowOpen(path.c_str(), "rb", 0, 1, 1, 1);
     ASSERT_NE(record->window, nullptr);
     ASSERT_EQ(ReadHeader(*record, false), VEMO_OK);
-    auto handle = reinterpret_cast<FileInfoHandle>(record);
+    auto handle = HandleOfFile(record);
     EXPECT_EQ(VersionText(handle),
               "\r\nCatalog of Device Resource Files (CAT) file, Data version 1.00.\r\n"
               "This file is a binary (non-ASCII) file - DO NOT EDIT!\r\n");

@@ -1,12 +1,13 @@
-// The registry of open-file records: order, validation by kind, release.
+// The registry of open-file records: handles that are values, never addresses, validation by
+// kind, release.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
-#include <vector>
+#include <set>
 
 #include "core/file_registry.h"
 #include "fileio/window_file.h"
+#include "types/type_tree.h"
 
 namespace {
 
@@ -18,74 +19,69 @@ FileInfo* RegisterOpen(uint32_t kind) {
     return record;
 }
 
-std::vector<const FileInfo*> Order() {
-    std::vector<const FileInfo*> order;
-    for (const FileInfo* at = FileRegistryHead(); at != nullptr; at = at->next) order.push_back(at);
-    return order;
-}
-
-TEST(FileRegistry, ValidationMovesToFrontAndWrongKindDoesNot) {
+TEST(FileRegistry, ValidationChecksTheKind) {
     FileInfo* a = RegisterOpen(VEMO_FILE_TYPE);
     FileInfo* b = RegisterOpen(VEMO_FILE_FPT);
-    FileInfo* c = RegisterOpen(VEMO_FILE_LANGUAGE);
-    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{c, b, a}));
+    const FileInfoHandle handleA = HandleOfFile(a);
+    EXPECT_NE(static_cast<const void*>(handleA), static_cast<const void*>(a));
 
     FileInfo* found = nullptr;
-    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_TYPE, &found), VEMO_OK);
+    EXPECT_EQ(ValidateFileInfo(handleA, VEMO_FILE_TYPE, &found), VEMO_OK);
     EXPECT_EQ(found, a);
-    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
-    EXPECT_EQ(ValidateFileInfo(a, 0), VEMO_OK);
-    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
+    EXPECT_EQ(ValidateFileInfo(handleA, 0), VEMO_OK);
+    EXPECT_EQ(ValidateFileInfo(HandleOfFile(b), VEMO_FILE_TYPE), VEMO_ERR_NOT_TYPE_FILE);
+    EXPECT_EQ(ValidateFileInfo(handleA, VEMO_FILE_FPT), VEMO_ERR_NOT_FPT_FILE);
+    EXPECT_EQ(ValidateFileInfo(handleA, VEMO_FILE_CATALOG), VEMO_ERR_NOT_CATALOG);
+    EXPECT_EQ(ValidateFileInfo(handleA, VEMO_FILE_LANGUAGE), VEMO_ERR_NOT_LANGUAGE_FILE);
+    EXPECT_EQ(ValidateFileInfo(handleA, VEMO_FILE_FORMAT), VEMO_ERR_NOT_FMT_FILE);
+    EXPECT_EQ(ValidateFileInfo(handleA, 9), VEMO_ERR_INTERNAL);
 
-    EXPECT_EQ(ValidateFileInfo(b, VEMO_FILE_TYPE), VEMO_ERR_NOT_TYPE_FILE);
-    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_FPT), VEMO_ERR_NOT_FPT_FILE);
-    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_CATALOG), VEMO_ERR_NOT_CATALOG);
-    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_LANGUAGE), VEMO_ERR_NOT_LANGUAGE_FILE);
-    EXPECT_EQ(ValidateFileInfo(a, VEMO_FILE_FORMAT), VEMO_ERR_NOT_FMT_FILE);
-    EXPECT_EQ(ValidateFileInfo(a, 9), VEMO_ERR_INTERNAL);
-    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, c, b}));
+    // A record handed in as already found must be the one the handle names.
+    found = b;
+    EXPECT_EQ(ValidateFileInfo(handleA, 0, &found), VEMO_OK);
+    EXPECT_EQ(found, a);
 
-    ReleaseFileInfo(&c);
-    EXPECT_EQ(c, nullptr);
-    EXPECT_EQ(Order(), (std::vector<const FileInfo*>{a, b}));
+    EXPECT_EQ(RegisteredFileCount(), 2u);
     ReleaseFileInfo(&a);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(RegisteredFileCount(), 1u);
+    EXPECT_EQ(ValidateFileInfo(handleA, 0), VEMO_ERR_HANDLE);
     ReleaseFileInfo(&b);
     EXPECT_EQ(FileRegistryHead(), nullptr);
 }
 
-// Moves from the tail and the middle, releases at the head, in the middle and at the tail: the
-// order stays most recently used first and both directions of the links agree.
-TEST(FileRegistry, OrderStaysWholeThroughMovesAndReleasesAnywhere) {
-    std::vector<FileInfo*> records;
-    for (int i = 0; i < 5; ++i) records.push_back(RegisterOpen(VEMO_FILE_TYPE));
-    auto [a, b, c, d, e] = std::array{records[0], records[1], records[2], records[3], records[4]};
-    auto expect = [](std::vector<const FileInfo*> order) {
-        EXPECT_EQ(Order(), order);
-        const FileInfo* before = nullptr;
-        for (const FileInfo* at = FileRegistryHead(); at != nullptr; before = at, at = at->next) {
-            EXPECT_EQ(at->previous, before);
-        }
-    };
-    expect({e, d, c, b, a});
-    ASSERT_EQ(ValidateFileInfo(a, 0), VEMO_OK);  // the tail
-    ASSERT_EQ(ValidateFileInfo(c, 0), VEMO_OK);  // the middle
-    expect({c, a, e, d, b});
-    ReleaseFileInfo(&c);  // the head
-    ReleaseFileInfo(&e);  // the middle
-    ReleaseFileInfo(&b);  // the tail
-    expect({a, d});
-    ReleaseFileInfo(&a);
-    ReleaseFileInfo(&d);
-    expect({});
+// The slot of a released record is used again, under a new value: the old one stays refused.
+TEST(FileRegistry, ReleasedHandlesStayRefusedThroughReuse) {
+    std::set<const void*> seen;
+    std::vector<const void*> released;
+    for (int i = 0; i < 1000; ++i) {
+        FileInfo* record = RegisterOpen(VEMO_FILE_TYPE);
+        const void* handle = HandleOfFile(record);
+        EXPECT_TRUE(seen.insert(handle).second) << "value made twice at cycle " << i;
+        for (const void* old : released) ASSERT_EQ(ValidateFileInfo(old, 0), VEMO_ERR_HANDLE);
+        if (i % 100 == 0) released.push_back(handle);
+        ReleaseFileInfo(&record);
+        EXPECT_EQ(ValidateFileInfo(handle, 0), VEMO_ERR_HANDLE);
+    }
+    EXPECT_EQ(FileRegistryHead(), nullptr);
 }
 
-TEST(FileRegistry, UnknownNullReleasedAndClosedHandlesAreRefused) {
+TEST(FileRegistry, UnknownNullForeignAndClosedHandlesAreRefused) {
     int notARecord = 0;
     EXPECT_EQ(ValidateFileInfo(nullptr, 0), VEMO_ERR_HANDLE);
     EXPECT_EQ(ValidateFileInfo(&notARecord, 0), VEMO_ERR_HANDLE);
+    EXPECT_EQ(ValidateFileInfo(reinterpret_cast<const void*>(~uintptr_t{0}), 0), VEMO_ERR_HANDLE);
 
     FileInfo* record = RegisterOpen(VEMO_FILE_TYPE);
-    const void* handle = record;
+    const void* handle = HandleOfFile(record);
+    EXPECT_EQ(ValidateFileInfo(record, 0), VEMO_ERR_HANDLE);  // its address is no handle
+    // A tree of the same slot and generation is not taken for the file, nor the file for it.
+    TypeTree* tree = nullptr;
+    ASSERT_EQ(RegisterTypeTree(&tree), VEMO_OK);
+    EXPECT_EQ(ValidateFileInfo(HandleOf(tree), 0), VEMO_ERR_HANDLE);
+    EXPECT_EQ(ValidateTypeTree(handle), VEMO_ERR_TREE_HANDLE);
+    ReleaseTypeTree(&tree);
+
     record->window.reset();
     EXPECT_EQ(ValidateFileInfo(handle, 0), VEMO_ERR_HANDLE);
     ReleaseFileInfo(&record);

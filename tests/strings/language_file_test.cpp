@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(FormatVersions, LanguageFormatTest, ::testing::Values(1
 
 TEST_F(LanguageFileTest, UnsupportedFormatVersionsAreRefused) {
     for (uint8_t version : {0, 4}) {
-        const FileInfo* before = FileRegistryHead();
+        const size_t before = RegisteredFileCount();
         EXPECT_EQ(Open(FileWithStrings(version)), VEMO_ERR_FORMAT_VERSION) << int{version};
-        EXPECT_EQ(FileRegistryHead(), before);
+        EXPECT_EQ(RegisteredFileCount(), before);
     }
 }
 
@@ -293,9 +293,9 @@ TEST_F(LanguageFileTest, CountLargerThanTheFileFailsTheOpen) {
     for (uint8_t version : {1, 2, 3}) {
         LanguageFile file = FileWithStrings(version);
         file.storedCount = 0xFFFFFF;
-        const FileInfo* before = FileRegistryHead();
+        const size_t before = RegisteredFileCount();
         EXPECT_EQ(Open(file), VEMO_ERR_SYSTEM) << int{version};
-        EXPECT_EQ(FileRegistryHead(), before);
+        EXPECT_EQ(RegisteredFileCount(), before);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file_registry.h"
 #include "strings/service_catalog.h"
 #include "testing/registry_writer.h"
 #include "testing/temp_dir.h"
@@ -104,7 +105,7 @@ TEST_F(ServiceCatalogTest, DefaultCatalogIsTheTypesDirectoryOfTheInstallation) {
 
 TEST_F(ServiceCatalogTest, ExistingFreshCatalogIsOpenedReadOnly) {
     FileInfo* catalog = nullptr;
-    const auto handle = [&] { return reinterpret_cast<FileInfoHandle>(catalog); };
+    const auto handle = [&] { return HandleOfFile(catalog); };
     ASSERT_EQ(OpenServiceCatalog(catalogDir_.c_str(), &catalog), VEMO_OK);  // creates it
     ASSERT_EQ(VemoCloseCatalog(handle()), VEMO_OK);
     ASSERT_EQ(OpenServiceCatalog(catalogDir_.c_str(), &catalog), VEMO_OK);

@@ -93,7 +93,7 @@ class StringServiceTest : public ::testing::Test {
         return status;
     }
 
-    StringService& Record() { return *reinterpret_cast<StringService*>(service_); }
+    StringService& Record() { return *vemo_testing::ServiceRecordOf(service_); }
 
     TempDir dir_;
     std::string catalogDir_;

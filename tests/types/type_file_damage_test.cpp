@@ -282,7 +282,7 @@ TEST_P(BadInputTest, UnsortedNameIndexEndsTheSearchEarly) {
 }
 
 TEST_P(BadInputTest, CountsThatDoNotFitTheFileRefuseToOpen) {
-    const FileInfo* before = FileRegistryHead();
+    const size_t before = RegisteredFileCount();
     struct Case {
         size_t count;  // 0 to 2 counts, 3 to 5 unindexed counts
         uint16_t value;
@@ -301,7 +301,7 @@ TEST_P(BadInputTest, CountsThatDoNotFitTheFileRefuseToOpen) {
         OpenedFile file;
         EXPECT_EQ(file.Open(VEMO_FILE_TYPE, writer.Build()), c.status);
         EXPECT_EQ(file.Handle(), nullptr);
-        EXPECT_EQ(FileRegistryHead(), before);
+        EXPECT_EQ(RegisteredFileCount(), before);
     }
 }
 

@@ -350,20 +350,24 @@ TEST(TreeHandles, BogusFreedAndForeignHandlesAreRefused) {
     EXPECT_EQ(notATree, 0);
 }
 
-TEST(TreeHandles, RegistryMovesTheTreeInUseToTheFront) {
-    Tree a, b;
+// A freed tree's handle stays refused when its slot holds a new tree, and the new tree is not
+// reached through it.
+TEST(TreeHandles, FreedHandleIsRefusedAfterReuse) {
+    Tree a;
     EXPECT_EQ(a.Scalar(kUChar, "a"), VEMO_OK);
+    const TypeTreeHandle freed = a.handle;
+    EXPECT_EQ(VemoFreeTypeTree(a.handle), VEMO_OK);
+    a.handle = nullptr;
+    Tree b;
     EXPECT_EQ(b.Scalar(kUChar, "b"), VEMO_OK);
-    auto head = [] { return HandleOf(const_cast<TypeTree*>(TypeTreeRegistryHead())); };
-    EXPECT_EQ(head(), b.handle);
-    EXPECT_EQ(VemoScanTypeTree(a.handle, nullptr, nullptr), VEMO_OK);
-    EXPECT_EQ(head(), a.handle);
-    // A refused call still validated the tree: it moves to the front as well.
-    EXPECT_EQ(VemoSetArrayDetails(b.handle, 1), VEMO_ERR_SEQUENCE);
-    EXPECT_EQ(head(), b.handle);
-    EXPECT_EQ(VemoFreeTypeTree(b.handle), VEMO_OK);
-    b.handle = nullptr;
-    EXPECT_EQ(head(), a.handle);
+    EXPECT_NE(b.handle, freed);
+    EXPECT_EQ(VemoScanTypeTree(freed, nullptr, nullptr), VEMO_ERR_TREE_HANDLE);
+    EXPECT_EQ(VemoFreeTypeTree(freed), VEMO_ERR_TREE_HANDLE);
+    // A graft of the new tree and the stale handle of its slot, either way round, is refused
+    // (and does not wait for the slot it already holds).
+    EXPECT_EQ(VemoGraftReference(b.handle, freed), VEMO_ERR_TREE_HANDLE);
+    EXPECT_EQ(VemoGraftReference(freed, b.handle), VEMO_ERR_TREE_HANDLE);
+    EXPECT_EQ(VemoScanTypeTree(b.handle, nullptr, nullptr), VEMO_OK);
 }
 
 TEST(TreeHandles, FreeIsAcceptedInEveryState) {
