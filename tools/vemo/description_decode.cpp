@@ -376,6 +376,7 @@ void DecodeFptFile(const Bytes& bytes, Description& d) {
     if (names.size() >= 2) {
         std::string first, last;
         for (size_t i = 0; i < count; ++i) {
+            if (!f.entries[i]) continue;  // an empty entry (offset 0) has no name to order by
             if (entries[i] == names.front()) first = f.entries[i]->name;
             if (entries[i] == names.back()) last = f.entries[i]->name;
         }

@@ -41,7 +41,7 @@ void DumpNvMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
                        &valueLength, &values[0], &values[1], &values[2]);
     if (status != VEMO_OK) {
         FreeByteArrays(values);
-        job.Fail(what, status);
+        job.Undecoded(what, status);
         return;
     }
     if (VemoGetFPTNVMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;
@@ -67,7 +67,7 @@ void DumpCpMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
                                        &values[0], &values[1], &values[2], &values[3]);
     if (status != VEMO_OK) {
         FreeByteArrays(values);
-        job.Fail(what, status);
+        job.Undecoded(what, status);
         return;
     }
     if (VemoGetFPTCPMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;

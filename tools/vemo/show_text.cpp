@@ -177,9 +177,14 @@ bool ShowJob::Delivered(const std::string& what, VemoStatus status) {
     if (status == VEMO_ERR_EMPTY_RECORD) {
         Print("  %s: empty\n", what.c_str());
     } else if (status != VEMO_OK) {
-        Fail(what, status);
+        Undecoded(what, status);
     }
     return status == VEMO_OK;
+}
+
+void ShowJob::Undecoded(const std::string& what, VemoStatus status) {
+    Print("  %s: not decoded: %s\n", what.c_str(), StatusText(status).c_str());
+    Fail(what, status);
 }
 
 void ShowJob::Fail(const std::string& what, VemoStatus status) {

@@ -95,7 +95,7 @@ void DumpEnumMembers(ShowJob& job, FileInfoHandle file, const std::string& what)
         status = VemoGetEnumMemberByIndex(file, position, &value, name, &nameLength, &infoByte,
                                           &infoValue);
         if (status != VEMO_OK) {
-            job.Fail(what + Format(": member %" PRIu32, position), status);
+            job.Undecoded(what + Format(": member %" PRIu32, position), status);
             continue;
         }
         Print("    %3u  %s%s\n", value, Escaped(name).c_str(),
