@@ -67,12 +67,12 @@ void RunBuildCommand(Input input, sweep::Checker& check) {
     const std::string description = directory + "/description.json";
     const std::string output = directory + "/OUTPUT";
     WriteInput(description, input, check);
-    const ToolRun run = RunTool({"build", description, "-o", output}, false);
-    if (run.exitStatus != 0 && run.exitStatus != 1)
-        check.Fail("exit status " + std::to_string(run.exitStatus));
-    if (std::filesystem::exists(output) != (run.exitStatus == 0))
-        check.Fail(run.exitStatus == 0 ? "build succeeds without its output"
-                                       : "build fails but leaves its output");
+    const ToolRun run = RunTool({"build", description, "-o", output});
+    const int status = run.ExitStatus();
+    if (status != 0 && status != 1) check.Fail("exit status " + std::to_string(status));
+    if (std::filesystem::exists(output) != (status == 0))
+        check.Fail(status == 0 ? "build succeeds without its output"
+                               : "build fails but leaves its output");
     if (LeftoversBeside(directory, output)) check.Fail("build leaves a temporary file");
     CheckNothingRegistered(check);
 }

@@ -62,8 +62,8 @@ bool LibraryCrcFails(const std::string& path, uint32_t kind) {
 // The checks after every run of the tool.
 void CheckRun(const ToolRun& run, const std::string& path, const Bytes& bytes,
               sweep::Checker& check) {
-    if (run.exitStatus != 0 && run.exitStatus != 1)
-        check.Fail("exit status " + std::to_string(run.exitStatus));
+    if (run.ExitStatus() != 0 && run.ExitStatus() != 1)
+        check.Fail("exit status " + std::to_string(run.ExitStatus()));
     if (sweep::LargestAllocation() > kFixedAllocations + kAllocationsPerInputByte * bytes.size()) {
         check.Fail("an allocation of " + std::to_string(sweep::LargestAllocation()) +
                    " bytes for an input of " + std::to_string(bytes.size()));
@@ -72,9 +72,9 @@ void CheckRun(const ToolRun& run, const std::string& path, const Bytes& bytes,
     CheckNothingRegistered(check);
 }
 
-ToolRun RunChecked(const std::vector<std::string>& arguments, bool catchOutput) {
+ToolRun RunChecked(const std::vector<std::string>& arguments) {
     sweep::ResetLargestAllocation();
-    return RunTool(arguments, catchOutput);
+    return RunTool(arguments);
 }
 
 void ShowEveryWay(const std::string& path, const Bytes& bytes, bool verifyCrc,
@@ -88,9 +88,9 @@ void ShowEveryWay(const std::string& path, const Bytes& bytes, bool verifyCrc,
         if (!verifyCrc) arguments.push_back("--no-crc");
         check.SetContext(std::string("show") + (json ? " --json" : "") +
                          (verifyCrc ? ", CRCs set right and checked" : ", CRCs not checked"));
-        const ToolRun run = RunChecked(arguments, kind != 0);
+        const ToolRun run = RunChecked(arguments);
         CheckRun(run, path, bytes, check);
-        if (kind != 0 && run.out.empty() == opens)
+        if (kind != 0 && run.PrintedNothing() == opens)
             check.Fail(opens ? "the library opens the file, show refuses it"
                              : "the library refuses the file, show shows it");
     }
@@ -113,11 +113,12 @@ void CheckOnce(const Bytes& bytes, sweep::Checker& check) {
     const bool catalog = kind == VEMO_FILE_CATALOG;
     const std::string path = directory + (catalog ? "/VEMO.CAT" : "/INPUT.DAT");
     WriteInput(path, bytes, check);
-    const ToolRun run = RunChecked({"check", catalog ? directory : path}, true);
+    const ToolRun run = RunChecked({"check", catalog ? directory : path});
     CheckRun(run, path, bytes, check);
     if (kind == 0 || catalog) return;
-    const bool reported = run.err.find("header CRC") != std::string::npos ||
-                          run.err.find("data CRC") != std::string::npos;
+    const std::string err = run.Err();
+    const bool reported =
+        err.find("header CRC") != std::string::npos || err.find("data CRC") != std::string::npos;
     if (reported != LibraryCrcFails(path, kind))
         check.Fail(reported ? "check reports a CRC failure the library does not find"
                             : "check misses a CRC failure the library finds");

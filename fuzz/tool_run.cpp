@@ -1,7 +1,6 @@
 // Running the tool's command line in process with its output streams pointed elsewhere.
 #include "fuzz/tool_run.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,9 +28,8 @@ int SavedStandardError() {
     return saved;
 }
 
-// A file descriptor for a stream's output: an anonymous memory file, or /dev/null.
-int OutputSink(bool keep) {
-    const int fd = keep ? ::memfd_create("vemo-output", 0) : ::open("/dev/null", O_WRONLY);
+int MemoryFile() {
+    const int fd = ::memfd_create("vemo-output", 0);
     if (fd < 0) std::abort();
     return fd;
 }
@@ -47,10 +45,27 @@ std::string ReadBack(int fd) {
 
 }  // namespace
 
-ToolRun RunTool(const std::vector<std::string>& arguments, bool catchOutput) {
+ToolRun::~ToolRun() {
+    ::close(out_);
+    ::close(err_);
+}
+
+bool ToolRun::PrintedNothing() const {
+    return ::lseek(out_, 0, SEEK_END) == 0;
+}
+
+std::string ToolRun::Out() const {
+    return ReadBack(out_);
+}
+
+std::string ToolRun::Err() const {
+    return ReadBack(err_);
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
     const int savedError = SavedStandardError();
     const int savedOutput = ::dup(1);
-    const int out = OutputSink(catchOutput), err = OutputSink(catchOutput);
+    const int out = MemoryFile(), err = MemoryFile();
     std::fflush(stdout);
     std::fflush(stderr);
     ::dup2(out, 1);
@@ -60,21 +75,14 @@ ToolRun RunTool(const std::vector<std::string>& arguments, bool catchOutput) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    ToolRun run;
-    run.exitStatus = vemo::RunCommandLine(static_cast<int>(words.size()), argv.data());
+    const int status = vemo::RunCommandLine(static_cast<int>(words.size()), argv.data());
     std::fflush(stdout);
     std::fflush(stderr);
     std::clearerr(stdout);
     ::dup2(savedOutput, 1);
     ::dup2(savedError, 2);
     ::close(savedOutput);
-    if (catchOutput) {
-        run.out = ReadBack(out);
-        run.err = ReadBack(err);
-    }
-    ::close(out);
-    ::close(err);
-    return run;
+    return ToolRun(status, out, err);
 }
 
 }  // namespace fuzz
