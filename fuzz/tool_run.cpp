@@ -62,7 +62,8 @@ std::string ToolRun::Err() const {
     return ReadBack(err_);
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments) {
+ToolRun RunTool(const std::vector<std::string>& arguments,
+                const std::function<void()>& justBefore) {
     const int savedError = SavedStandardError();
     const int savedOutput = ::dup(1);
     const int out = MemoryFile(), err = MemoryFile();
@@ -75,6 +76,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    if (justBefore) justBefore();
     const int status = vemo::RunCommandLine(static_cast<int>(words.size()), argv.data());
     std::fflush(stdout);
     std::fflush(stderr);

@@ -3,6 +3,7 @@
 // output and standard error caught for the run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ class ToolRun {
     int err_;
 };
 
-// Runs `vemo ARGUMENTS...`. Sanitizer reports still reach the real standard error.
-ToolRun RunTool(const std::vector<std::string>& arguments);
+// Runs `vemo ARGUMENTS...`; `justBefore`, when given, is called right before the command line
+// runs. Sanitizer reports still reach the real standard error.
+ToolRun RunTool(const std::vector<std::string>& arguments,
+                const std::function<void()>& justBefore = {});
 
 }  // namespace fuzz

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "library.h"
 #include "show.h"
 #include "show_text.h"
 
@@ -44,12 +45,13 @@ void PrintEntryTree(ShowJob& job, const std::string& what, const std::string& ma
 
 void DumpNvt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t index) {
     std::string what = Format("NVT %" PRIu32, index);
-    TypeTreeHandle tree = nullptr;
-    if (!job.Delivered(what, VemoGetNVT(file, index, &tree))) return;
+    TypeTreeHandle handle = nullptr;
+    const VemoStatus status = VemoGetNVT(file, index, &handle);
+    const Tree tree(handle);
+    if (!job.Delivered(what, status)) return;
     uint8_t obsolete = 0;
     VemoStatus obsoleteStatus = VemoGetNVTObsolete(file, index, &obsolete);
-    PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
-    VemoFreeTypeTree(tree);
+    PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree.get());
 }
 
 void PrintCptValues(uint32_t cpFlag, uint8_t* (&values)[4], uint16_t size) {
@@ -64,20 +66,21 @@ void PrintCptValues(uint32_t cpFlag, uint8_t* (&values)[4], uint16_t size) {
 
 void DumpCpt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t index) {
     std::string what = Format("CPT %" PRIu32, index);
-    TypeTreeHandle tree = nullptr;
+    TypeTreeHandle handle = nullptr;
     uint32_t cpFlag = 0;
-    uint8_t* values[4] = {};
+    ByteArrays<4> arrays;
+    uint8_t*(&values)[4] = arrays.values;
     uint16_t size = 0;
-    VemoStatus status = VemoGetCPTEx(file, index, &tree, &cpFlag, &values[0], &values[1],
+    VemoStatus status = VemoGetCPTEx(file, index, &handle, &cpFlag, &values[0], &values[1],
                                      &values[2], &values[3], &size);
-    if (job.Delivered(what, status)) {  // a tree or arrays delivered before a failure go below
+    const Tree tree(handle);  // a tree or arrays delivered before a failure are released
+    if (job.Delivered(what, status)) {
         uint8_t obsolete = 0;
         VemoStatus obsoleteStatus = VemoGetCPTObsolete(file, index, &obsolete);
-        PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
+        PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file,
+                       tree.get());
         PrintCptValues(cpFlag, values, size);
     }
-    FreeByteArrays(values);
-    if (tree != nullptr) VemoFreeTypeTree(tree);
 }
 
 void DumpEnumMembers(ShowJob& job, FileInfoHandle file, const std::string& what) {
@@ -204,7 +207,8 @@ void ShowTypeFile(ShowJob& job, FileInfoHandle file) {
     // The tool shows extended codes as they are stored.
     VemoExtendedDataTypeAware(file, VEMO_TYPE_UNSIGNED_QUAD);
     VemoExtendedDataTypeAware(file, VEMO_TYPE_DOUBLE_FLOAT);
-    FileInfoHandle catalog = OpenReferenceCatalog(job);
+    const Catalog owned(OpenReferenceCatalog(job));
+    FileInfoHandle catalog = owned.get();
     if (job.Settings().entry.kind != EntryChoice::kNone) {
         ShowChosenTypeEntry(job, file, catalog, counts);
     } else {
@@ -212,7 +216,6 @@ void ShowTypeFile(ShowJob& job, FileInfoHandle file) {
         for (uint32_t i = 1; i <= counts.cpts; ++i) DumpCpt(job, file, catalog, i);
         for (uint32_t i = 1; i <= counts.enumSets; ++i) DumpEnumSet(job, file, i);
     }
-    if (catalog != nullptr) VemoCloseCatalog(catalog);
 }
 
 }  // namespace vemo
