@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_inputs.h"
 #include "tests/sweep/sweep_damage.h"
@@ -15,21 +16,13 @@ namespace {
 using sweep::SweepCase;
 using sweep::SweepKind;
 
-const SweepCase kCases[] = {
-    {"Type2", SweepKind::Type, 2},
-    {"Type3", SweepKind::Type, 3},
-    {"Type4User", SweepKind::Type, 4, true},
-    {"Type5", SweepKind::Type, 5},
-    {"Fpt1", SweepKind::Fpt, 1},
-    {"Fpt2", SweepKind::Fpt, 2},
-    {"Fpt3User", SweepKind::Fpt, 3, true},
-    {"Fpt4", SweepKind::Fpt, 4},
-    {"Language1", SweepKind::Language, 1},
-    {"Language2User", SweepKind::Language, 2, true},
-    {"Language3", SweepKind::Language, 3},
-    {"Catalog1", SweepKind::Catalog, 1},
-    {"Catalog2", SweepKind::Catalog, 2},
-};
+std::vector<SweepCase> BinaryCases() {
+    std::vector<SweepCase> cases;
+    for (const SweepCase& sweepCase : sweep::SweepCases()) {
+        if (!sweep::IsTextKind(sweepCase.kind)) cases.push_back(sweepCase);
+    }
+    return cases;
+}
 
 fuzz::Driver ShowDriver(SweepKind kind) {
     switch (kind) {
@@ -61,7 +54,7 @@ TEST_P(ToolAgreement, ShowAndCheckDecideAsTheLibraryDoes) {
     EXPECT_GT(variants, 100u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ToolAgreement, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, ToolAgreement, ::testing::ValuesIn(BinaryCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) {
                              return std::string(info.param.label);
                          });
