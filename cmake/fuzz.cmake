@@ -12,13 +12,31 @@ set(VEMO32R_FUZZ_DRIVER_SOURCES
   tests/sweep/sweep_type_queries.cpp tests/sweep/sweep_profile_queries.cpp
   tests/sweep/sweep_other_queries.cpp tests/sweep/sweep_tree_walk.cpp
   tests/sweep/sweep_files.cpp tests/sweep/sweep_damage.cpp tests/sweep/sweep_allocations.cpp)
+# With the vemo tool built, its commands' code is fuzzed too, called in process.
+if(TARGET vemo_code)
+  list(APPEND VEMO32R_FUZZ_INPUTS
+    show_type show_fpt show_language show_catalog show_text check description build)
+  list(APPEND VEMO32R_FUZZ_DRIVER_SOURCES
+    fuzz/tool_run.cpp fuzz/tool_inputs.cpp fuzz/description_inputs.cpp fuzz/tool_seeds.cpp)
+endif()
 list(TRANSFORM VEMO32R_FUZZ_DRIVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+
+# What the drivers need of the tool: its code, and where the samples' descriptions are.
+function(vemo32r_fuzz_drivers_use_tool target scope)
+  if(TARGET vemo_code)
+    # The tool calls the library through its C interface: the internal library, linked after it.
+    target_link_libraries(${target} ${scope} vemo_code vemo32r_internal)
+    target_compile_definitions(${target} ${scope} VEMO32R_FUZZ_TOOLS
+      VEMO32R_SAMPLES="${CMAKE_CURRENT_SOURCE_DIR}/samples")
+  endif()
+endfunction()
 
 if(TARGET test_fuzz_regressions)
   target_sources(test_fuzz_regressions PRIVATE ${VEMO32R_FUZZ_DRIVER_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/sweep/sweep_checker.cpp)
   target_compile_definitions(test_fuzz_regressions PRIVATE
     VEMO32R_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions")
+  vemo32r_fuzz_drivers_use_tool(test_fuzz_regressions PRIVATE)
 endif()
 
 if(VEMO32R_BUILD_FUZZERS)
@@ -36,6 +54,10 @@ if(VEMO32R_BUILD_FUZZERS)
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_checker.cpp)
   target_compile_options(vemo32r_fuzz_drivers PRIVATE -fsanitize=fuzzer-no-link)
   target_link_libraries(vemo32r_fuzz_drivers PUBLIC vemo32r_testing)
+  vemo32r_fuzz_drivers_use_tool(vemo32r_fuzz_drivers PUBLIC)
+  if(TARGET vemo_code)
+    target_compile_options(vemo_code PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 
   add_executable(make_fuzz_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/make_fuzz_seeds.cpp)
   target_link_libraries(make_fuzz_seeds PRIVATE vemo32r_fuzz_drivers)
@@ -54,6 +76,9 @@ if(VEMO32R_BUILD_FUZZERS)
     target_compile_options(${input}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${input}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${input}_fuzzer PRIVATE vemo32r_fuzz_drivers)
+    if(input STREQUAL "build")
+      target_sources(${input}_fuzzer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/json_mutator.cpp)
+    endif()
     add_dependencies(fuzzers ${input}_fuzzer)
   endforeach()
 endif()

@@ -14,6 +14,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # vemo build writes files with it, and vemo show describes files in its terms.
-if(TARGET vemo)
-  target_link_libraries(vemo PRIVATE vemo32r_writer)
+if(TARGET vemo_code)
+  target_link_libraries(vemo_code PUBLIC vemo32r_writer)
 endif()

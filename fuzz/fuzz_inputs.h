@@ -39,6 +39,16 @@ void RunLanguageTable(Input input, sweep::Checker& check);
 void RunRegistry(Input input, sweep::Checker& check);
 void RunTypeTreeCalls(Input input, sweep::Checker& check);
 
+// The vemo tool's drivers (tool_inputs.cpp, description_inputs.cpp), in builds with the tool.
+void RunShowType(Input input, sweep::Checker& check);
+void RunShowFpt(Input input, sweep::Checker& check);
+void RunShowLanguage(Input input, sweep::Checker& check);
+void RunShowCatalog(Input input, sweep::Checker& check);
+void RunShowText(Input input, sweep::Checker& check);
+void RunCheckCommand(Input input, sweep::Checker& check);
+void RunDescriptionReader(Input input, sweep::Checker& check);
+void RunBuildCommand(Input input, sweep::Checker& check);
+
 // The checks every driver ends with: no file record, type tree or string service left
 // registered.
 void CheckNothingRegistered(sweep::Checker& check);

@@ -244,6 +244,10 @@ std::vector<Seed> SeedsFor(std::string_view input) {
         seeds = RegistrySeeds();
     } else if (input == "type_tree") {
         seeds = TypeTreeSeeds();
+    } else {
+#ifdef VEMO32R_FUZZ_TOOLS
+        seeds = ToolSeedsFor(input);
+#endif
     }
     return seeds;
 }

@@ -18,5 +18,8 @@ struct Seed {
 
 // The seeds of the input kind of that name (see FuzzInputs); none for an unknown name.
 std::vector<Seed> SeedsFor(std::string_view input);
+// The seeds of the tool's inputs (tool_seeds.cpp): the files of the kinds each reads, and for
+// build the descriptions of all of them and the samples'.
+std::vector<Seed> ToolSeedsFor(std::string_view input);
 
 }  // namespace fuzz

@@ -19,6 +19,12 @@ constexpr FuzzInput kInputs[] = {
     {"language_file", RunLanguageFile}, {"catalog", RunCatalog},
     {"format_file", RunFormatFile},     {"language_table", RunLanguageTable},
     {"registry", RunRegistry},          {"type_tree", RunTypeTreeCalls},
+#ifdef VEMO32R_FUZZ_TOOLS
+    {"show_type", RunShowType},         {"show_fpt", RunShowFpt},
+    {"show_language", RunShowLanguage}, {"show_catalog", RunShowCatalog},
+    {"show_text", RunShowText},         {"check", RunCheckCommand},
+    {"description", RunDescriptionReader}, {"build", RunBuildCommand},
+#endif
 };
 
 std::string MakeScratchDirectory() {

@@ -7,7 +7,8 @@
 #   -f  fuzzing processes per target (libFuzzer's fork mode; default 1)
 #   -o  where the growing corpora, the logs and any failing inputs go (default build-fuzz/runs)
 #   target: type_file fpt_file language_file catalog format_file language_table registry
-#           type_tree (default: all)
+#           type_tree, and the vemo tool's show_type show_fpt show_language show_catalog
+#           show_text check description build (default: all)
 #
 # A target fails on a crash, a sanitizer report, a leak, an input that runs longer than 10
 # seconds, or more than 2 GB of memory. The script ends non-zero when any target failed and
@@ -29,10 +30,11 @@ done
 shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(type_file fpt_file language_file catalog format_file
-    language_table registry type_tree)
+    language_table registry type_tree show_type show_fpt show_language show_catalog show_text
+    check description build)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVEMO32R_BUILD_FUZZERS=ON -DVEMO32R_SANITIZE=ON \
-    -DVEMO32R_BUILD_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    -DVEMO32R_BUILD_TOOLS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
     >/dev/null
 cmake --build build-fuzz --target fuzzers -j"$(nproc)"
 

@@ -388,6 +388,33 @@ uint32_t StoredDataStart(const SweepCase& c, const Bytes& bytes) {
 
 }  // namespace
 
+namespace {
+
+const SweepCase kCases[] = {
+    {"Type2", SweepKind::Type, 2},
+    {"Type3", SweepKind::Type, 3},
+    {"Type4User", SweepKind::Type, 4, true},
+    {"Type5", SweepKind::Type, 5},
+    {"Fpt1", SweepKind::Fpt, 1},
+    {"Fpt2", SweepKind::Fpt, 2},
+    {"Fpt3User", SweepKind::Fpt, 3, true},
+    {"Fpt4", SweepKind::Fpt, 4},
+    {"Language1", SweepKind::Language, 1},
+    {"Language2User", SweepKind::Language, 2, true},
+    {"Language3", SweepKind::Language, 3},
+    {"Catalog1", SweepKind::Catalog, 1},
+    {"Catalog2", SweepKind::Catalog, 2},
+    {"FormatCommented", SweepKind::Format, 1},
+    {"FormatTokenPerLine", SweepKind::Format, 2},
+    {"LanguageTable", SweepKind::LanguageTable, 1},
+};
+
+}  // namespace
+
+std::span<const SweepCase> SweepCases() {
+    return kCases;
+}
+
 uint32_t FileKindOf(SweepKind kind) {
     switch (kind) {
         case SweepKind::Type:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,8 @@ struct SweepFile {
 uint32_t FileKindOf(SweepKind kind);
 
 SweepFile BuildValidFile(const SweepCase& sweepCase);
+
+// Every kind at every format version the sweep covers, user sets among them.
+std::span<const SweepCase> SweepCases();
 
 }  // namespace sweep

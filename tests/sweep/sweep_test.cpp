@@ -15,25 +15,6 @@ namespace sweep {
 
 namespace {
 
-const SweepCase kCases[] = {
-    {"Type2", SweepKind::Type, 2},
-    {"Type3", SweepKind::Type, 3},
-    {"Type4User", SweepKind::Type, 4, true},
-    {"Type5", SweepKind::Type, 5},
-    {"Fpt1", SweepKind::Fpt, 1},
-    {"Fpt2", SweepKind::Fpt, 2},
-    {"Fpt3User", SweepKind::Fpt, 3, true},
-    {"Fpt4", SweepKind::Fpt, 4},
-    {"Language1", SweepKind::Language, 1},
-    {"Language2User", SweepKind::Language, 2, true},
-    {"Language3", SweepKind::Language, 3},
-    {"Catalog1", SweepKind::Catalog, 1},
-    {"Catalog2", SweepKind::Catalog, 2},
-    {"FormatCommented", SweepKind::Format, 1},
-    {"FormatTokenPerLine", SweepKind::Format, 2},
-    {"LanguageTable", SweepKind::LanguageTable, 1},
-};
-
 // Opening a catalog for update copies it, and a catalog scan writes one: every variant of a
 // catalog that opens goes through an update, and one in so many of the others; one in so many
 // resource files goes through a catalog scan.
@@ -79,7 +60,7 @@ TEST_P(DamageSweep, EveryDamagedFileEndsInAClearStatus) {
     EXPECT_EQ(Failures(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamageSweep, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, DamageSweep, ::testing::ValuesIn(SweepCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) {
                              return std::string(info.param.label);
                          });

@@ -53,6 +53,7 @@ std::string WriteBeside(const std::string& path, const vemo_writer::Bytes& bytes
 
 int RunBuild(const BuildOptions& options) {
     InputFile input(options.description);
+    NoteSubject(input.Name());
     if (!input.Error().empty()) {
         ReportError(input.Name(), input.Error());
         return kExitFailure;

@@ -98,15 +98,17 @@ void WarnIfMadeElsewhere(FileInfoHandle catalog, const CatalogLocation& location
 
 VemoStatus ReadCatalogFile(FileInfoHandle catalog, uint32_t kind, uint32_t index,
                            CatalogFile& file) {
-    uint8_t* programTemplate = nullptr;
+    ByteArray owned;  // owned at once: taking the path may run out of memory
     file.kind = kind;
     file.index = index;
     VemoStatus status = ReadText(file.path, [&](char* buffer, uint16_t* length) {
-        return VemoCatalogGetFile(catalog, kind, index, &file.scope, &programTemplate,
-                                  &file.directory, &file.dataVersionMajor, &file.dataVersionMinor,
-                                  &file.locale, buffer, length);
+        uint8_t* programTemplate = nullptr;
+        const VemoStatus got = VemoCatalogGetFile(
+            catalog, kind, index, &file.scope, &programTemplate, &file.directory,
+            &file.dataVersionMajor, &file.dataVersionMinor, &file.locale, buffer, length);
+        owned.reset(programTemplate);
+        return got;
     });
-    ByteArray owned(programTemplate);
     if (owned) std::memcpy(file.programTemplate.data(), owned.get(), file.programTemplate.size());
     return status;
 }

@@ -24,6 +24,11 @@ void AddHtmlCommand(CLI::App& app, Action& action);
 void AddValueCommand(CLI::App& app, Action& action);
 void AddDiffCommand(CLI::App& app, Action& action);
 
+// Parses a whole command line (argv[0] is the program's name) and runs the subcommand it names;
+// the exit status. Any exception is reported and gives kExitFailure. Standard output is not
+// flushed (FinishOutput does that), so it may be called again in the same process.
+int RunCommandLine(int argc, char** argv);
+
 // Registers a subcommand whose run, once chosen, is `run`.
 CLI::App* AddCommand(CLI::App& app, Action& action, const std::string& name,
                      const std::string& description, Action run);

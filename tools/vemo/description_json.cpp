@@ -886,8 +886,13 @@ void TextFromJson(const Json& j, Description& d) {
 
 }  // namespace
 
-Description DescriptionFromJson(const Json& j) {
-    ObjectAt(j, "(the description)");
+Description DescriptionFromJson(const Json& shown) {
+    ObjectAt(shown, "(the description)");
+    // What show notes about the file it read (failing CRCs, entries the library cannot decode)
+    // is no part of the file to build.
+    Json j = shown;
+    j.erase("crcFails");
+    j.erase("undecoded");
     const Json& version = Required(j, "version", "");
     if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
         throw DescriptionError("version",

@@ -6,6 +6,8 @@
 // failure, 2 for a usage error; a failed write to standard output is a failure.
 #include <vemo32r.h>
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "commands.h"
@@ -61,7 +63,7 @@ std::string UnknownCommand(CLI::App& app, int argc, char** argv) {
     return "unknown command '" + std::string(argv[1]) + "' (the commands are " + names + ")";
 }
 
-int Run(int argc, char** argv) {
+int ParseAndRun(int argc, char** argv) {
     CLI::App app("Reads, checks and builds device resource files.", "vemo");
     app.set_version_flag("--version", VersionText(),
                          "Print the release and the C interface version and exit");
@@ -103,8 +105,20 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-}  // namespace vemo
-
-int main(int argc, char** argv) {
-    return vemo::FinishOutput(vemo::Run(argc, argv));
+int RunCommandLine(int argc, char** argv) {
+    NoteSubject("");
+    // No exception leaves the tool: what a command did not handle ends the run with a message
+    // naming the file it was working on.
+    try {
+        return ParseAndRun(argc, argv);
+    } catch (const std::bad_alloc&) {
+        ReportError(NotedSubject(), "out of memory");
+    } catch (const std::exception& error) {
+        ReportError(NotedSubject(), std::string("internal error: ") + error.what());
+    } catch (...) {
+        ReportError(NotedSubject(), "internal error");
+    }
+    return kExitFailure;
 }
+
+}  // namespace vemo

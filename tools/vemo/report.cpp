@@ -22,6 +22,20 @@ void ReportError(std::string_view subject, std::string_view message) {
     std::fputs(line.c_str(), stderr);
 }
 
+namespace {
+
+thread_local std::string notedSubject;
+
+}  // namespace
+
+void NoteSubject(std::string_view subject) {
+    notedSubject = subject;
+}
+
+const std::string& NotedSubject() {
+    return notedSubject;
+}
+
 std::string StatusText(VemoStatus status) {
     char text[160] = "";
     uint16_t length = sizeof text;

@@ -12,6 +12,11 @@ namespace vemo {
 
 void ReportError(std::string_view subject, std::string_view message);
 
+// The file or directory a command is working on, noted as it starts on each one, so that an
+// exception that ends the run is reported against it.
+void NoteSubject(std::string_view subject);
+const std::string& NotedSubject();
+
 // The library's text for a status ("CRC fails [ZOT#3]").
 std::string StatusText(VemoStatus status);
 

@@ -1,16 +1,19 @@
 // vemo show: what a resource file holds, whole or one entry, of every kind. The text view reads
 // the file through the library's public C interface; the JSON view is the file's description,
-// which `vemo build` turns back into the same bytes. Both first check the file's CRCs: a CRC
-// that fails ends the file's view, or with --no-crc is reported as a warning (and in the JSON
-// as "crcFails") while the file is shown anyway.
+// which `vemo build` turns back into the same bytes. Both show a binary file only when the
+// library opens it, and ask the library whether its CRCs hold: a CRC that fails ends the file's
+// view, or with --no-crc is reported as a warning (and in the JSON as "crcFails") while the file
+// is shown anyway. Entries the library cannot decode are shown as such, and the rest goes on.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "arguments.h"
 #include "commands.h"
 #include "description.h"
+#include "entries.h"
 #include "exit_status.h"
 #include "path_text.h"
 #include "report.h"
@@ -56,53 +59,52 @@ uint32_t LibraryKind(ShownKind kind) {
     }
 }
 
-uint32_t BigEndian(const Bytes& bytes, size_t at, size_t width) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i) value = value << 8 | bytes[at + i];
-    return value;
-}
+// A CRC the library finds failing in an open file ("header" or "data") and its status.
+struct FailedCrc {
+    std::string which;
+    VemoStatus status;
+};
 
-// The CRCs that fail ("header", "data"), checked with the library's CRC over the regions the
-// header names. A header too short to name them fails both.
-std::vector<std::string> FailedCrcs(const Bytes& bytes, uint32_t kind) {
-    if (bytes.size() < 802) return {"header", "data"};
-    const uint8_t version = bytes[786];
-    const bool large = kind == VEMO_FILE_TYPE ? version >= 3 : version >= 2;
-    const size_t crcField = large ? 792 : 790;
-    const uint64_t headerLength = large ? BigEndian(bytes, 788, 4) : BigEndian(bytes, 788, 2);
-    const uint64_t dataStart = BigEndian(bytes, crcField + 2, 4);
-    const uint64_t dataLength = BigEndian(bytes, crcField + 6, 4);
-    std::vector<std::string> failed;
-    if (headerLength < crcField + 2 || headerLength > bytes.size()) {
-        failed.push_back("header");
-    } else {
-        Bytes covered(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(crcField));
-        covered.insert(covered.end(), bytes.begin() + static_cast<ptrdiff_t>(crcField + 2),
-                       bytes.begin() + static_cast<ptrdiff_t>(headerLength));
-        if (VemoCheckCRC(covered.data(), static_cast<uint32_t>(covered.size()),
-                         BigEndian(bytes, crcField, 2)) != VEMO_OK)
-            failed.push_back("header");
-    }
-    if (dataLength < 2 || dataStart + dataLength > bytes.size() ||
-        VemoCheckCRC(bytes.data() + dataStart + 2, static_cast<uint32_t>(dataLength - 2),
-                     BigEndian(bytes, dataStart, 2)) != VEMO_OK)
-        failed.push_back("data");
+std::vector<FailedCrc> FailedCrcs(FileInfoHandle file) {
+    std::vector<FailedCrc> failed;
+    VemoStatus status = VemoCheckHeaderCRC(file);
+    if (status != VEMO_OK) failed.push_back({"header", status});
+    status = VemoCheckDataCRC(file);
+    if (status != VEMO_OK) failed.push_back({"data", status});
     return failed;
 }
 
-// Checks the CRCs; false when the file is not to be shown.
-bool CheckCrcs(ShowJob& job, const Bytes& bytes, ShownKind kind, std::vector<std::string>& failed) {
-    if (kind == ShownKind::kText) return true;
-    failed = FailedCrcs(bytes, LibraryKind(kind));
-    for (const std::string& which : failed) {
+// Whether the file is shown after its CRCs: a failing one ends it, or with --no-crc is a warning.
+bool AcceptCrcs(ShowJob& job, const std::vector<FailedCrc>& failed) {
+    for (const FailedCrc& crc : failed) {
         if (job.Settings().verifyCrc) {
-            job.Fail(which + " CRC", VEMO_ERR_CRC);
+            job.Fail(crc.which + " CRC", crc.status);
         } else {
-            job.Warn(which + " CRC fails: " + StatusText(VEMO_ERR_CRC) +
+            job.Warn(crc.which + " CRC fails: " + StatusText(crc.status) +
                      " (shown as --no-crc asks)");
         }
     }
     return failed.empty() || !job.Settings().verifyCrc;
+}
+
+// What the view of a file does with the file the library opened (null for the text kinds) and
+// the CRCs that fail in it.
+using View = std::function<void(FileInfoHandle, const std::vector<FailedCrc>&)>;
+
+// The library opens a type, FPT or language file with its CRCs unchecked, then checks them, so
+// that --no-crc can still show a file whose CRC fails.
+void WithResourceFile(ShowJob& job, uint32_t kind, const View& view) {
+    VemoStatus status = VEMO_OK;
+    File file = OpenResourceFile(job.Path(), kind, false, status);
+    if (!file) {
+        job.Fail(FailureText(status, job.Path()));
+        return;
+    }
+    const std::vector<FailedCrc> failed = FailedCrcs(file.get());
+    if (!AcceptCrcs(job, failed)) return;
+    view(file.get(), failed);
+    status = VemoCloseFile(file.release());
+    if (status != VEMO_OK) job.Fail("closing", status);
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -116,11 +118,33 @@ bool NamedAsCatalog(const std::string& path) {
     return name == "VEMO.CAT";
 }
 
-// A catalog under any other name is copied as VEMO.CAT into a directory of its own, since the
-// library opens a catalog by the directory that holds it.
-void ShowCatalog(ShowJob& job, const Bytes& bytes) {
+void WithCatalogOf(ShowJob& job, const std::string& directory, const View& view) {
+    FileInfoHandle handle = nullptr;
+    VemoStatus status = VemoOpenCatalog(directory.c_str(), 1, &handle);
+    if (status != VEMO_OK) {
+        job.Fail("opening the catalog", status);
+        return;
+    }
+    Catalog catalog(handle);
+    view(catalog.get(), {});
+    status = CloseCatalog(catalog);
+    if (status != VEMO_OK) job.Fail("closing the catalog", status);
+}
+
+// A temporary directory, removed with what it holds when the copy goes.
+struct CatalogCopy {
+    std::string directory;
+    ~CatalogCopy() {
+        std::error_code ignored;
+        if (!directory.empty()) fs::remove_all(directory, ignored);
+    }
+};
+
+// The library opens a catalog read-only by the directory that holds it (and always checks its
+// CRCs); one under any other name is copied as VEMO.CAT into a directory of its own.
+void WithCatalog(ShowJob& job, const Bytes& bytes, const View& view) {
     if (NamedAsCatalog(job.Path())) {
-        ShowCatalogFile(job, DirectoryOf(job.Path()));
+        WithCatalogOf(job, DirectoryOf(job.Path()), view);
         return;
     }
     std::error_code error;
@@ -129,26 +153,34 @@ void ShowCatalog(ShowJob& job, const Bytes& bytes) {
         job.Fail("cannot make a temporary directory for the catalog");
         return;
     }
+    const CatalogCopy copy{pattern};
     if (!vemo_writer::WriteFileBytes(pattern + "/VEMO.CAT", bytes)) {
         job.Fail("cannot copy the catalog to a temporary directory");
-    } else {
-        ShowCatalogFile(job, pattern);
+        return;
     }
-    fs::remove_all(pattern, error);
+    WithCatalogOf(job, pattern, view);
 }
 
-void ShowText(ShowJob& job, const Bytes& bytes, ShownKind kind) {
+// Runs the view once the file is accepted: a binary kind when the library opens it (and its CRCs
+// hold, unless --no-crc), a text kind always.
+void WithAcceptedFile(ShowJob& job, const Bytes& bytes, ShownKind kind, const View& view) {
+    if (kind == ShownKind::kCatalog) {
+        WithCatalog(job, bytes, view);
+    } else if (kind == ShownKind::kText) {
+        view(nullptr, {});
+    } else {
+        WithResourceFile(job, LibraryKind(kind), view);
+    }
+}
+
+void ShowText(ShowJob& job, FileInfoHandle file, ShownKind kind) {
     OutLine(job.Name());
-    switch (kind) {
-        case ShownKind::kCatalog:
-            ShowCatalog(job, bytes);
-            break;
-        case ShownKind::kText:
-            ShowFormatFile(job);
-            break;
-        default:
-            ShowResourceFile(job, LibraryKind(kind));
-            break;
+    if (kind == ShownKind::kCatalog) {
+        ShowCatalogFile(job, file);
+    } else if (kind == ShownKind::kText) {
+        ShowFormatFile(job);
+    } else {
+        ShowResourceFile(job, file, LibraryKind(kind));
     }
 }
 
@@ -215,67 +247,109 @@ Json ChosenEntry(ShowJob& job, const Json& description) {
     return {};
 }
 
-std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes,
-                                 const std::vector<std::string>& failedCrcs) {
-    Description description;
+// The entries of an open file that the library cannot decode, each listed as {"entry": "NVT 3",
+// "status": 16, "message": "..."} and reported as a failure. A form the library does not read
+// (VEMO_ERR_UNIMPLEMENTED, a string of two-byte text, say) is listed but no failure: the
+// description holds the entry exactly.
+Json UndecodedEntries(ShowJob& job, FileInfoHandle file, ShownKind kind) {
+    Json undecoded = Json::array();
+    const ProblemSink sink = [&](const std::string& what, VemoStatus status) {
+        if (status != VEMO_ERR_UNIMPLEMENTED) job.Fail(what, status);
+        undecoded.push_back({{"entry", what}, {"status", status}, {"message", StatusText(status)}});
+    };
+    Json entries = Json::object();
+    if (kind == ShownKind::kType) ReadTypeEntries(file, nullptr, nullptr, entries, sink);
+    if (kind == ShownKind::kFpt) ReadProfileEntries(file, entries, sink);
+    if (kind == ShownKind::kLanguage) ReadStringEntries(file, entries, sink);
+    return undecoded;
+}
+
+// The description of the file; when it has none, but the library opened it, a document that
+// names its kind and why it cannot be described.
+std::optional<Json> DescriptionOrReason(ShowJob& job, const Bytes& bytes, FileInfoHandle file,
+                                        ShownKind kind, bool crcsHold) {
     try {
-        description = DecodeDescription(bytes, job.Path());
+        const Description description = DecodeDescription(bytes, job.Path());
+        if (crcsHold && BuildDescription(description) != bytes)
+            job.Warn("its description does not build it again byte for byte");
+        return DescriptionToJson(description);
     } catch (const DescriptionError& error) {
         job.Fail(std::string("cannot be described: ") + error.what());
-        return std::nullopt;
+        if (file == nullptr) return std::nullopt;
+        Json json = JsonDocument();
+        json["kind"] = KindName(LibraryKind(kind));
+        json["undescribed"] = error.what();
+        return json;
     }
-    if (BuildDescription(description) != bytes && failedCrcs.empty())
-        job.Warn("its description does not build it again byte for byte");
-    Json json = DescriptionToJson(description);
-    if (!failedCrcs.empty()) json["crcFails"] = failedCrcs;
-    if (job.Settings().entry.kind == EntryChoice::kNone) return json;
-    Json entry = ChosenEntry(job, json);
-    if (entry.is_null()) return std::nullopt;
-    return entry;
+}
+
+std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes, FileInfoHandle file,
+                                 ShownKind kind, const std::vector<FailedCrc>& failedCrcs) {
+    std::optional<Json> json = DescriptionOrReason(job, bytes, file, kind, failedCrcs.empty());
+    if (!json) return std::nullopt;
+    if (!failedCrcs.empty()) {
+        Json failed = Json::array();
+        for (const FailedCrc& crc : failedCrcs) failed.push_back(crc.which);
+        (*json)["crcFails"] = failed;
+    }
+    if (job.Settings().entry.kind != EntryChoice::kNone) {
+        Json entry = ChosenEntry(job, *json);
+        if (entry.is_null()) return std::nullopt;
+        return entry;
+    }
+    if (file != nullptr) {
+        Json undecoded = UndecodedEntries(job, file, kind);
+        if (!undecoded.empty()) (*json)["undecoded"] = undecoded;
+    }
+    return json;
 }
 
 // ---- The command ----
 
+// The file's bytes, or an empty optional when it cannot be read or is no resource file.
+std::optional<Bytes> ReadShownFile(ShowJob& job, const InputFile& input) {
+    std::string reason =
+        input.Error().empty() ? UnreadableReason(input.Path(), PathUse::kFile) : input.Error();
+    if (!reason.empty()) {
+        job.Fail(reason);
+        return std::nullopt;
+    }
+    return vemo_writer::ReadFileBytes(input.Path());
+}
+
 int RunShow(const ShowOptions& options) {
     bool failed = false;
+    size_t shown = 0;
     std::vector<Json> documents;
-    for (size_t i = 0; i < options.files.size(); ++i) {
-        InputFile input(options.files[i]);
+    for (const std::string& path : options.files) {
+        InputFile input(path);
         ShowJob job(input.Path(), input.Name(), options);
-        std::string reason =
-            input.Error().empty() ? UnreadableReason(input.Path(), PathUse::kFile) : input.Error();
-        Bytes bytes;
-        if (reason.empty()) {
-            bytes = vemo_writer::ReadFileBytes(input.Path());
-        }
-        if (!reason.empty()) {
-            job.Fail(reason);
-            failed = true;
-            continue;
-        }
-        const ShownKind kind = KindOfBytes(bytes);
+        NoteSubject(input.Name());
+        const std::optional<Bytes> bytes = ReadShownFile(job, input);
+        const ShownKind kind = bytes ? KindOfBytes(*bytes) : ShownKind::kUnknown;
         // Text is shown only from a file named as a text kind is (or from standard input): an
         // empty STANDARD.TYP is no format file.
-        const bool textNamed = options.files[i] == "-" || HasTextFileName(options.files[i]);
-        if (kind == ShownKind::kUnknown || (kind == ShownKind::kText && !textNamed)) {
+        const bool textNamed = path == "-" || HasTextFileName(path);
+        bool accepted = bytes.has_value();
+        if (accepted && (kind == ShownKind::kUnknown || (kind == ShownKind::kText && !textNamed))) {
             job.Fail("not a resource file", VEMO_ERR_FILE_TYPE);
-            failed = true;
-            continue;
+            accepted = false;
         }
-        if (const std::string cutShort = CutShortText(input.Path()); !cutShort.empty()) {
+        if (const std::string cutShort = accepted ? CutShortText(input.Path()) : "";
+            !cutShort.empty()) {
             job.Fail(cutShort);
-            failed = true;
-            continue;
+            accepted = false;
         }
-        std::vector<std::string> failedCrcs;
-        if (CheckCrcs(job, bytes, kind, failedCrcs)) {
-            if (options.output.json) {
-                if (auto document = DescribeFile(job, bytes, failedCrcs))
-                    documents.push_back(*document);
-            } else {
-                if (i > 0) OutLine("");
-                ShowText(job, bytes, kind);
-            }
+        if (accepted) {
+            WithAcceptedFile(job, *bytes, kind, [&](FileInfoHandle file, const auto& failedCrcs) {
+                if (options.output.json) {
+                    if (auto document = DescribeFile(job, *bytes, file, kind, failedCrcs))
+                        documents.push_back(*document);
+                } else {
+                    if (shown++ > 0) OutLine("");
+                    ShowText(job, file, kind);
+                }
+            });
         }
         failed = failed || job.Failed();
     }

@@ -48,6 +48,9 @@ class ShowJob {
     // Whether reading the entry `what` delivered it; an entry the file holds as empty gets its
     // line ("what: empty"), any other failure is reported.
     bool Delivered(const std::string& what, VemoStatus status);
+    // An entry the library cannot decode: its line in the view ("what: not decoded: STATUS")
+    // and the failure reported; the view goes on with the next entry.
+    void Undecoded(const std::string& what, VemoStatus status);
 
   private:
     std::string path_;
@@ -69,15 +72,15 @@ void ResolveReferences(ShowJob& job, const std::string& what, FileInfoHandle cat
 void ShowTypeFile(ShowJob& job, FileInfoHandle file);
 void ShowFptFile(ShowJob& job, FileInfoHandle file);
 void ShowLanguageFile(ShowJob& job, FileInfoHandle file);
-// Opens the file as its kind (known from its magic), checks its CRCs and shows it.
-void ShowResourceFile(ShowJob& job, uint32_t kind);
+// A file the library opened as its kind, with empty entries enabled: header and body.
+void ShowResourceFile(ShowJob& job, FileInfoHandle file, uint32_t kind);
 
 // Catalogs and the format files they list (their entries are read as catalog_access.h reads
 // them). The catalog of the directory, opened read-only; null when it cannot be opened, reported
 // when asked to.
 FileInfoHandle OpenCatalogOf(ShowJob& job, const std::string& directory, bool reportFailure);
-// A catalog file: opened read-only as the catalog of a directory that holds it as VEMO.CAT.
-void ShowCatalogFile(ShowJob& job, const std::string& directory);
+// A catalog file, opened read-only as the catalog of a directory that holds it as VEMO.CAT.
+void ShowCatalogFile(ShowJob& job, FileInfoHandle catalog);
 void ShowFormatFile(ShowJob& job);
 
 }  // namespace vemo

@@ -71,17 +71,9 @@ FileInfoHandle OpenCatalogOf(ShowJob& job, const std::string& directory, bool re
     return nullptr;
 }
 
-void ShowCatalogFile(ShowJob& job, const std::string& directory) {
-    FileInfoHandle catalog = nullptr;
-    VemoStatus opened = VemoOpenCatalog(directory.c_str(), 1, &catalog);
-    if (opened != VEMO_OK) {
-        job.Fail("opening the catalog", opened);
-        return;
-    }
+void ShowCatalogFile(ShowJob& job, FileInfoHandle catalog) {
     PrintHeader(job, catalog, VEMO_FILE_CATALOG);
     DumpCatalog(job, catalog);
-    VemoStatus status = VemoCloseCatalog(catalog);
-    if (status != VEMO_OK) job.Fail("closing the catalog", status);
 }
 
 }  // namespace vemo

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library.h"
 #include "show.h"
 #include "show_text.h"
 
@@ -45,12 +46,12 @@ VemoStatus FindFormatEntry(FileInfoHandle catalog, const std::string& path, uint
 
 // Looks the format file up in one catalog; true when the catalog lists it.
 bool ShowFormatEntry(ShowJob& job, const std::string& directory, bool reportMissing) {
-    FileInfoHandle catalog = OpenCatalogOf(job, directory, reportMissing);
-    if (catalog == nullptr) return false;
+    Catalog catalog(OpenCatalogOf(job, directory, reportMissing));
+    if (!catalog) return false;
     uint32_t position = 0;
     CatalogFile entry;
-    VemoStatus status = FindFormatEntry(catalog, job.Path(), position, entry);
-    VemoCloseCatalog(catalog);
+    VemoStatus status = FindFormatEntry(catalog.get(), job.Path(), position, entry);
+    catalog.reset();
     if (status != VEMO_OK) {
         job.Fail("reading the catalog of " + directory, status);
         return true;  // a damaged catalog ends the search

@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "library.h"
 #include "show.h"
 #include "show_text.h"
 
@@ -34,14 +35,14 @@ void DumpNvMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
     uint32_t leadByte = 0, infoValue1 = 0, infoValue2 = 0;
     uint8_t infoByte1 = 0, infoByte2 = 0, attributeByte = 0, flags = 0;
     uint16_t attributeValue = 0, valueLength = 0, number = 0;
-    uint8_t* values[3] = {};
+    ByteArrays<3> arrays;
+    uint8_t*(&values)[3] = arrays.values;
     VemoStatus status =
         VemoGetFPTNVEx(file, index, member, name, &nameLength, &leadByte, &infoByte1, &infoValue1,
                        &infoByte2, &infoValue2, &attributeByte, &attributeValue, &flags,
                        &valueLength, &values[0], &values[1], &values[2]);
     if (status != VEMO_OK) {
-        FreeByteArrays(values);
-        job.Fail(what, status);
+        job.Undecoded(what, status);
         return;
     }
     if (VemoGetFPTNVMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;
@@ -60,14 +61,14 @@ void DumpCpMember(ShowJob& job, FileInfoHandle file, uint32_t index, uint32_t me
     uint8_t infoByte1 = 0, infoByte2 = 0, attributeByte = 0, memberByte = 0;
     uint16_t attributeWord = 0, attributeValue = 0, valueLength = 0, number = 0;
     uint16_t detail1 = 0, detail2 = 0;
-    uint8_t* values[4] = {};
+    ByteArrays<4> arrays;
+    uint8_t*(&values)[4] = arrays.values;
     VemoStatus status = VemoGetFPTCPEx(file, index, member, &attributeWord, name, &nameLength,
                                        &leadByte, &infoByte1, &infoValue1, &infoByte2, &infoValue2,
                                        &attributeByte, &attributeValue, &memberByte, &valueLength,
                                        &values[0], &values[1], &values[2], &values[3]);
     if (status != VEMO_OK) {
-        FreeByteArrays(values);
-        job.Fail(what, status);
+        job.Undecoded(what, status);
         return;
     }
     if (VemoGetFPTCPMemberNumber(file, index, member, &number) != VEMO_OK) number = 0;

@@ -20,7 +20,7 @@ void ShowString(ShowJob& job, FileInfoHandle file, uint32_t index, std::vector<c
         return;
     }
     if (status != VEMO_OK) {
-        job.Fail(Format("string %" PRIu32, index), status);
+        job.Undecoded(Format("string %" PRIu32, index), status);
         return;
     }
     // A stored text brings its own NUL, which a damaged file may lack.

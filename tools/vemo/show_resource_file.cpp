@@ -1,6 +1,4 @@
-// The binary resource files (type, FPT and language files): opened as the kind their magic
-// names, then their header and body.
-#include "report.h"
+// The binary resource files (type, FPT and language files): their header and body.
 #include "show.h"
 #include "show_text.h"
 
@@ -26,19 +24,9 @@ void DumpBody(ShowJob& job, FileInfoHandle file, uint32_t kind) {
 
 }  // namespace
 
-// The CRCs were checked before, so the library opens the file without checking them again.
-void ShowResourceFile(ShowJob& job, uint32_t kind) {
-    FileInfoHandle file = nullptr;
-    VemoStatus status = VemoOpenFile(job.Path().c_str(), kind, 0, 0, &file);
-    if (status != VEMO_OK) {
-        job.Fail(FailureText(status, job.Path()));
-        return;
-    }
-    VemoEnableEmptyEntries(file);
+void ShowResourceFile(ShowJob& job, FileInfoHandle file, uint32_t kind) {
     PrintHeader(job, file, kind);
     DumpBody(job, file, kind);
-    status = VemoCloseFile(file);
-    if (status != VEMO_OK) job.Fail("closing", status);
 }
 
 }  // namespace vemo

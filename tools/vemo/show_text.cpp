@@ -6,9 +6,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "arguments.h"
 #include "catalog_access.h"
+#include "library.h"
 #include "report.h"
 #include "show.h"
 
@@ -121,19 +123,16 @@ std::string ObsoleteMark(VemoStatus status, uint8_t obsolete) {
 // ---- Bytes from the library ----
 
 std::string TakeBytes(uint8_t*& bytes, size_t count) {
-    if (bytes == nullptr) return "";
-    std::string text = HexSpaced(bytes, count < kMaxBytesShown ? count : kMaxBytesShown);
+    const ByteArray owned(std::exchange(bytes, nullptr));  // released however this ends
+    if (!owned) return "";
+    std::string text = HexSpaced(owned.get(), count < kMaxBytesShown ? count : kMaxBytesShown);
     if (count > kMaxBytesShown) text += Format(" ... (%zu bytes)", count);
-    VemoFreeByteArray(bytes);
-    bytes = nullptr;
     return text;
 }
 
 std::string TakeProgramId(uint8_t*& bytes) {
-    std::string text = bytes != nullptr ? Hex(bytes, 8) : "";
-    VemoFreeByteArray(bytes);
-    bytes = nullptr;
-    return text;
+    const ByteArray owned(std::exchange(bytes, nullptr));
+    return owned ? Hex(owned.get(), 8) : "";
 }
 
 void FreeByteArrays(std::span<uint8_t*> arrays) {
@@ -177,9 +176,14 @@ bool ShowJob::Delivered(const std::string& what, VemoStatus status) {
     if (status == VEMO_ERR_EMPTY_RECORD) {
         Print("  %s: empty\n", what.c_str());
     } else if (status != VEMO_OK) {
-        Fail(what, status);
+        Undecoded(what, status);
     }
     return status == VEMO_OK;
+}
+
+void ShowJob::Undecoded(const std::string& what, VemoStatus status) {
+    Print("  %s: not decoded: %s\n", what.c_str(), StatusText(status).c_str());
+    Fail(what, status);
 }
 
 void ShowJob::Fail(const std::string& what, VemoStatus status) {

@@ -38,6 +38,16 @@ std::string TakeBytes(uint8_t*& bytes, size_t count);
 // none), released.
 std::string TakeProgramId(uint8_t*& bytes);
 void FreeByteArrays(std::span<uint8_t*> arrays);
+// Value arrays the library delivers, released however the scope ends (TakeBytes releases one
+// as it shows it).
+template <size_t N>
+struct ByteArrays {
+    uint8_t* values[N] = {};
+    ByteArrays() = default;
+    ByteArrays(const ByteArrays&) = delete;
+    ByteArrays& operator=(const ByteArrays&) = delete;
+    ~ByteArrays() { FreeByteArrays(values); }
+};
 
 // printf to standard output, through Out().
 void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));

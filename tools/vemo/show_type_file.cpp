@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "library.h"
 #include "show.h"
 #include "show_text.h"
 #include "value_codec.h"
@@ -45,12 +46,13 @@ void PrintEntryTree(ShowJob& job, const std::string& what, const std::string& ma
 
 void DumpNvt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t index) {
     std::string what = Format("NVT %" PRIu32, index);
-    TypeTreeHandle tree = nullptr;
-    if (!job.Delivered(what, VemoGetNVT(file, index, &tree))) return;
+    TypeTreeHandle handle = nullptr;
+    const VemoStatus status = VemoGetNVT(file, index, &handle);
+    const Tree tree(handle);
+    if (!job.Delivered(what, status)) return;
     uint8_t obsolete = 0;
     VemoStatus obsoleteStatus = VemoGetNVTObsolete(file, index, &obsolete);
-    PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
-    VemoFreeTypeTree(tree);
+    PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree.get());
 }
 
 // The value arrays decoded by the type (as hex with --raw, or when they do not decode).
@@ -71,20 +73,21 @@ void PrintCptValues(ShowJob& job, FileInfoHandle file, TypeTreeHandle tree, uint
 
 void DumpCpt(ShowJob& job, FileInfoHandle file, FileInfoHandle catalog, uint32_t index) {
     std::string what = Format("CPT %" PRIu32, index);
-    TypeTreeHandle tree = nullptr;
+    TypeTreeHandle handle = nullptr;
     uint32_t cpFlag = 0;
-    uint8_t* values[4] = {};
+    ByteArrays<4> arrays;
+    uint8_t*(&values)[4] = arrays.values;
     uint16_t size = 0;
-    VemoStatus status = VemoGetCPTEx(file, index, &tree, &cpFlag, &values[0], &values[1],
+    VemoStatus status = VemoGetCPTEx(file, index, &handle, &cpFlag, &values[0], &values[1],
                                      &values[2], &values[3], &size);
-    if (job.Delivered(what, status)) {  // a tree or arrays delivered before a failure go below
+    const Tree tree(handle);  // a tree or arrays delivered before a failure are released
+    if (job.Delivered(what, status)) {
         uint8_t obsolete = 0;
         VemoStatus obsoleteStatus = VemoGetCPTObsolete(file, index, &obsolete);
-        PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file, tree);
-        PrintCptValues(job, file, tree, cpFlag, values, size);
+        PrintEntryTree(job, what, ObsoleteMark(obsoleteStatus, obsolete), catalog, file,
+                       tree.get());
+        PrintCptValues(job, file, tree.get(), cpFlag, values, size);
     }
-    FreeByteArrays(values);
-    if (tree != nullptr) VemoFreeTypeTree(tree);
 }
 
 void DumpEnumMembers(ShowJob& job, FileInfoHandle file, const std::string& what) {
@@ -102,7 +105,7 @@ void DumpEnumMembers(ShowJob& job, FileInfoHandle file, const std::string& what)
         status = VemoGetEnumMemberByIndex(file, position, &value, name, &nameLength, &infoByte,
                                           &infoValue);
         if (status != VEMO_OK) {
-            job.Fail(what + Format(": member %" PRIu32, position), status);
+            job.Undecoded(what + Format(": member %" PRIu32, position), status);
             continue;
         }
         Print("    %3u  %s%s\n", value, Escaped(name).c_str(),
@@ -211,7 +214,8 @@ void ShowTypeFile(ShowJob& job, FileInfoHandle file) {
     // The tool shows extended codes as they are stored.
     VemoExtendedDataTypeAware(file, VEMO_TYPE_UNSIGNED_QUAD);
     VemoExtendedDataTypeAware(file, VEMO_TYPE_DOUBLE_FLOAT);
-    FileInfoHandle catalog = OpenReferenceCatalog(job);
+    const Catalog owned(OpenReferenceCatalog(job));
+    FileInfoHandle catalog = owned.get();
     if (job.Settings().entry.kind != EntryChoice::kNone) {
         ShowChosenTypeEntry(job, file, catalog, counts);
     } else {
@@ -219,7 +223,6 @@ void ShowTypeFile(ShowJob& job, FileInfoHandle file) {
         for (uint32_t i = 1; i <= counts.cpts; ++i) DumpCpt(job, file, catalog, i);
         for (uint32_t i = 1; i <= counts.enumSets; ++i) DumpEnumSet(job, file, i);
     }
-    if (catalog != nullptr) VemoCloseCatalog(catalog);
 }
 
 }  // namespace vemo

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "library.h"
 #include "show.h"
 #include "show_text.h"
 #include "tree_walk.h"
@@ -105,8 +106,8 @@ void ResolveReferences(ShowJob& job, const std::string& what, FileInfoHandle cat
     VemoStatus status =
         VemoGetFileVersion(file, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, &programId);
+    const ByteArray owned(programId);
     if (status == VEMO_OK) status = VemoResolveAllTypeTreeRefs(catalog, programId, tree, nullptr);
-    VemoFreeByteArray(programId);
     if (status != VEMO_OK) job.Fail(what + ": resolving references", status);
 }
 
