@@ -154,22 +154,21 @@ void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path,
 
 void CheckBinaryFile(const std::string& path, const std::string& name, uint32_t kind,
                      Problems& problems) {
-    std::string cutShort = CutShortText(path);
-    if (!cutShort.empty()) {
-        problems.Add(name, cutShort);
-        return;
-    }
+    // A file cut short is a problem of its own; what the library still opens of it is
+    // checked as any file is, so that every CRC failure the library finds is reported.
+    const std::string cutShort = CutShortText(path);
+    if (!cutShort.empty()) problems.Add(name, cutShort);
     VemoStatus status = VEMO_OK;
     File file = OpenResourceFile(path, kind, false, status);
     if (!file) {
-        problems.Add(name, FailureText(status, path));
+        if (cutShort.empty()) problems.Add(name, FailureText(status, path));
         return;
     }
     status = VemoCheckHeaderCRC(file.get());
     if (status != VEMO_OK) problems.Add(name, "header CRC: " + StatusText(status));
     status = VemoCheckDataCRC(file.get());
     if (status != VEMO_OK) problems.Add(name, "data CRC: " + StatusText(status));
-    CheckEntries(file.get(), kind, path, name, problems);
+    if (cutShort.empty()) CheckEntries(file.get(), kind, path, name, problems);
 }
 
 // Checks a file of any kind. A file of no kind is a problem when `named` says it was meant to

@@ -76,9 +76,12 @@ std::vector<FailedCrc> FailedCrcs(FileInfoHandle file) {
 
 // Whether the file is shown after its CRCs: a failing one ends it, or with --no-crc is a warning.
 bool AcceptCrcs(ShowJob& job, const std::vector<FailedCrc>& failed) {
+    // A file shorter than its header says fails its CRC for that reason: the failure says so.
+    const std::string cutShort = failed.empty() ? "" : CutShortText(job.Path());
     for (const FailedCrc& crc : failed) {
         if (job.Settings().verifyCrc) {
-            job.Fail(crc.which + " CRC", crc.status);
+            job.Fail(crc.which + " CRC: " + StatusText(crc.status) +
+                     (cutShort.empty() ? "" : " (" + cutShort + ")"));
         } else {
             job.Warn(crc.which + " CRC fails: " + StatusText(crc.status) +
                      " (shown as --no-crc asks)");
@@ -333,11 +336,6 @@ int RunShow(const ShowOptions& options) {
         bool accepted = bytes.has_value();
         if (accepted && (kind == ShownKind::kUnknown || (kind == ShownKind::kText && !textNamed))) {
             job.Fail("not a resource file", VEMO_ERR_FILE_TYPE);
-            accepted = false;
-        }
-        if (const std::string cutShort = accepted ? CutShortText(input.Path()) : "";
-            !cutShort.empty()) {
-            job.Fail(cutShort);
             accepted = false;
         }
         if (accepted) {

@@ -41,7 +41,8 @@ void ExpectEveryAllocationFailureHandled(const std::vector<std::string>& argumen
 
 // The text view of every binary kind. (The JSON library that the JSON views and build use
 // allocates in its destructors, where a failed allocation cannot be reported, so those views
-// are left out here.)
+// are left out here; so is the decoding of CPT values, which builds its values as JSON: --raw
+// shows them as their bytes.)
 TEST(VemoOutOfMemory, EveryFailedAllocationOfShowIsReported) {
     TempDir dir;
     const struct {
@@ -54,7 +55,7 @@ TEST(VemoOutOfMemory, EveryFailedAllocationOfShowIsReported) {
     for (const auto& file : files) {
         const std::string path = dir.File(file.name);
         ASSERT_TRUE(vemo_writer::WriteFileBytes(path, file.bytes));
-        ExpectEveryAllocationFailureHandled({"show", path}, path);
+        ExpectEveryAllocationFailureHandled({"show", "--raw", path}, path);
     }
 }
 

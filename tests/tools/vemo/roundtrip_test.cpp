@@ -54,11 +54,19 @@ void ExpectRoundTrip(const std::string& file, const std::string& what, const Tem
     if (copy.empty()) copy = dir.File("copy");
     const std::string description = descriptions.File(name + ".json");
     ProgramRun shown = RunProgram(VemoProgram(), {"show", "--json", file}, "", description);
-    ASSERT_EQ(shown.exitStatus, 0) << what << ": " << shown.err;
-    EXPECT_EQ(shown.err, "") << what;  // no warning that the description is not exact
     const std::string json = AsText(vemo_writer::ReadFileBytes(description));
     const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    ASSERT_FALSE(parsed.is_discarded()) << what;
+    ASSERT_FALSE(parsed.is_discarded()) << what << ": " << shown.err;
+    // An entry the library cannot decode (a definition no decoder understands) is named with
+    // its status and makes the exit status 1, all but a stored form the library does not read
+    // (27); the description is whole all the same.
+    bool undecoded = false;
+    for (const nlohmann::json& entry : parsed.value("undecoded", nlohmann::json::array()))
+        undecoded = undecoded || entry["status"] != VEMO_ERR_UNIMPLEMENTED;
+    ASSERT_EQ(shown.exitStatus, undecoded ? 1 : 0) << what << ": " << shown.err;
+    if (!parsed.contains("undecoded")) {
+        EXPECT_EQ(shown.err, "") << what;  // no warning that the description is not exact
+    }
     EXPECT_EQ(parsed["$schema"], "vemo-description.schema.json") << what;
     if (ownForm) {
         EXPECT_FALSE(parsed.contains("raw")) << what << "\n" << json;

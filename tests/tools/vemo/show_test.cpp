@@ -146,12 +146,14 @@ TEST(VemoShow, DamagedFileWithAndWithoutCrcCheck) {
 
     // The first string's offset (after locale, count and the field of format version 3) points
     // far past the end: the library opens such a file, so it is described, offset and damaged
-    // CRC included, and builds again byte for byte.
+    // CRC included, and builds again byte for byte; the string the library cannot read is
+    // named with its status, which makes the exit status 1.
     bytes[811 + 10] = 0x7F;
     ASSERT_TRUE(vemo_writer::WriteFileBytes(dir.File("far.enu"), bytes));
     ProgramRun far = RunProgram(VemoProgram(), {"show", "--json", "--no-crc", dir.File("far.enu")},
                                 "", dir.File("far.json"));
-    EXPECT_EQ(far.exitStatus, 0) << far.err;
+    EXPECT_EQ(far.exitStatus, 1) << far.err;
+    EXPECT_TRUE(Contains(far.err, "string 1: System error")) << far.err;
     ProgramRun built = Vemo({"build", dir.File("far.json"), "-o", dir.File("far.copy")});
     EXPECT_EQ(built.exitStatus, 0) << built.err;
     EXPECT_EQ(vemo_writer::ReadFileBytes(dir.File("far.copy")), bytes);
