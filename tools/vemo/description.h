@@ -44,6 +44,9 @@ struct Description : vemo_writer::StoredFile {
     // From JSON: values the library reads without complaint but an author likely did not mean,
     // each "path: message" (a minimum above its maximum, a directory number no directory has).
     std::vector<std::string> warnings;
+    // From stored bytes: the size of each CPT's value as the library reads its type (0 where
+    // unknown); value arrays of another size are described as stored bytes.
+    std::vector<uint16_t> cptValueSizes;
 };
 
 // A bad stored file or a bad description: `path` names the place ("nvts[3].fields[2].min",

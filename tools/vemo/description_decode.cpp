@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "build_readback.h"
 #include "description_fields.h"
 #include "report.h"
 #include "writer/file_reader.h"
@@ -96,6 +97,7 @@ Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
         throw DescriptionError("", error.what());
     }
     d.kind = DescribedKindOf(d.fileKind);
+    if (d.kind == DescribedKind::kType) d.cptValueSizes = CptValueSizes(bytes, d.type.cpts.size());
     return d;
 }
 

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdio>
 
+#include "build_readback.h"
+#include "description_checks.h"
 #include "description_fields.h"
 #include "output.h"
 
@@ -86,11 +88,13 @@ Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
     return j;
 }
 
-void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
+// `valueSize`: the size of a CPT's value as the library reads it, 0 when unknown.
+void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, uint16_t valueSize, Json& j) {
     const Bytes& bytes = record.definition;
     size_t used = 0;
     try {
         used = DefinitionToJson(bytes, version, j);
+        CheckStoredTypeName(j, "");
         // The node form must give the same bytes back (a bound the node form rounds, say);
         // otherwise the definition stays hex.
         if (DefinitionFromJson(j, version, "") != Bytes(bytes.begin(), bytes.begin() + used))
@@ -104,7 +108,8 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
         Bytes rest(bytes.begin() + static_cast<ptrdiff_t>(used), bytes.end());
         const uint8_t flags = rest[0];
         const size_t arrays = 1 + std::popcount(static_cast<unsigned>(flags & 0x0B));
-        if ((rest.size() - 1) % arrays == 0) {
+        const bool readAsWritten = valueSize == 0 || CptValueLength(rest) == valueSize;
+        if ((rest.size() - 1) % arrays == 0 && readAsWritten) {
             const size_t size = (rest.size() - 1) / arrays;
             Json values = Json::array();
             for (size_t i = 0; i < arrays; ++i)
@@ -147,17 +152,23 @@ Json Entries(const std::vector<std::optional<T>>& entries, F toJson) {
     return list;
 }
 
-void TypeBodyJson(const TypeFileContent& c, Json& j) {
+void TypeBodyJson(const TypeFileContent& c, const std::vector<uint16_t>& cptValueSizes, Json& j) {
     j["infoWords1"] = c.infoWords1;
     j["infoWords2"] = c.infoWords2;
     if (c.unsortedNameIndex) j["unsortedNameIndex"] = true;
     auto record = [&](const StoredTypeRecord& r) {
         Json entry;
-        TypeRecordJson(r, c.formatVersion, entry);
+        TypeRecordJson(r, c.formatVersion, 0, entry);
         return entry;
     };
     j["nvts"] = Entries(c.nvts, record);
-    j["cpts"] = Entries(c.cpts, record);
+    j["cpts"] = Json::array();
+    for (size_t i = 0; i < c.cpts.size(); ++i) {
+        Json entry;
+        const uint16_t size = i < cptValueSizes.size() ? cptValueSizes[i] : 0;
+        if (c.cpts[i]) TypeRecordJson(*c.cpts[i], c.formatVersion, size, entry);
+        j["cpts"].push_back(std::move(entry));
+    }
     j["enumSets"] = Entries(c.enumSets, EnumSetJson);
 }
 
@@ -333,7 +344,7 @@ Json DescriptionToJson(const Description& d) {
     j["header"] = HeaderJson(d.header, d.kind);
     switch (d.kind) {
         case DescribedKind::kType:
-            TypeBodyJson(d.type, j);
+            TypeBodyJson(d.type, d.cptValueSizes, j);
             break;
         case DescribedKind::kFpt:
             FptBodyJson(d.fpt, j);
@@ -495,6 +506,7 @@ std::vector<std::optional<T>> EntriesFromJson(const Json& root, const char* key,
 
 StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version,
                                     bool cpt, std::vector<std::string>& warnings) {
+    if (!Has(j, "definition")) CheckStoredTypeName(j, path);
     Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
                                             : DefinitionFromJson(j, version, path, &warnings);
     Bytes after;
@@ -909,12 +921,14 @@ Description DescriptionFromJson(const Json& j) {
                             {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
                              "unsortedNameIndex", "nvts", "cpts", "enumSets", "raw", "crcFails"});
             TypeBodyFromJson(j, d);
+            CheckTypeFile(j, d.header, d.warnings);
             break;
         case DescribedKind::kFpt:
             OnlyKnownFields(j, "",
                             {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
                              "reverseIndexes", "profiles", "raw", "crcFails"});
             FptBodyFromJson(j, d);
+            CheckFptFile(j, d.warnings);
             break;
         case DescribedKind::kLanguage:
             OnlyKnownFields(j, "",

@@ -235,6 +235,9 @@ class DefinitionWriter {
                     ArrayAt(Required(node, "fields", path), FieldPath(path, "fields"));
                 if (fields.size() > 0xFFFF)
                     throw DescriptionError(FieldPath(path, "fields"), "more than 65535");
+                if (fields.empty())
+                    throw DescriptionError(FieldPath(path, "fields"),
+                                           "none; a structure or union needs at least one field");
                 const auto count = static_cast<uint16_t>(fields.size());
                 if (code == VEMO_TYPE_STRUCT) {
                     out_.Struct(name, count, info);
@@ -275,6 +278,12 @@ class DefinitionWriter {
                 const bool isSigned = BoolField(node, "signed", path, false);
                 const auto offset = static_cast<uint8_t>(UnsignedField(node, "bitOffset", path, 7));
                 const auto width = static_cast<uint8_t>(UnsignedField(node, "width", path, 15));
+                if (offset + width > 8)
+                    throw DescriptionError(FieldPath(path, "width"),
+                                           "runs past its byte: bitOffset " +
+                                               std::to_string(offset) + " and width " +
+                                               std::to_string(width) + " need bits up to " +
+                                               std::to_string(offset + width - 1) + " of 0 to 7");
                 out_.Bitfield(name, isSigned, offset, width, RangeOf(node, path, code, isSigned),
                               info);
                 return;
