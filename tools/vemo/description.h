@@ -24,7 +24,10 @@
 namespace vemo {
 
 // The version of the description layout; a description names it in its "version" field.
-constexpr int kDescriptionVersion = 1;
+// Version 2 adds references by name (an enumeration's "enumSet", a reference's "nvt"); `show
+// --json` writes it, and descriptions of version 1 are still read.
+constexpr int kDescriptionVersion = 2;
+constexpr int kOldestDescriptionVersion = 1;
 // The JSON Schema of descriptions, by its file name (docs/vemo-description.schema.json, installed
 // to share/vemo32r/); a description names it in its "$schema" field, for editors.
 constexpr const char* kDescriptionSchema = "vemo-description.schema.json";

@@ -10,6 +10,7 @@
 #include "build_readback.h"
 #include "description_checks.h"
 #include "description_fields.h"
+#include "description_names.h"
 #include "output.h"
 
 namespace vemo {
@@ -345,6 +346,7 @@ Json DescriptionToJson(const Description& d) {
     switch (d.kind) {
         case DescribedKind::kType:
             TypeBodyJson(d.type, d.cptValueSizes, j);
+            NameTypeFileReferences(j, d.header.scope);
             break;
         case DescribedKind::kFpt:
             FptBodyJson(d.fpt, j);
@@ -901,9 +903,11 @@ void TextFromJson(const Json& j, Description& d) {
 Description DescriptionFromJson(const Json& j) {
     ObjectAt(j, "(the description)");
     const Json& version = Required(j, "version", "");
-    if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
-        throw DescriptionError("version",
-                               "this vemo reads version " + std::to_string(kDescriptionVersion));
+    const uint32_t written = UnsignedValue(version, "version", 0xFFFF);
+    if (written < kOldestDescriptionVersion || written > kDescriptionVersion)
+        throw DescriptionError("version", "this vemo reads versions " +
+                                              std::to_string(kOldestDescriptionVersion) + " to " +
+                                              std::to_string(kDescriptionVersion));
     if (Has(j, "descriptions"))
         throw DescriptionError("descriptions",
                                "the descriptions of several files; build one at a time");
@@ -920,8 +924,11 @@ Description DescriptionFromJson(const Json& j) {
             OnlyKnownFields(j, "",
                             {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
                              "unsortedNameIndex", "nvts", "cpts", "enumSets", "raw", "crcFails"});
-            TypeBodyFromJson(j, d);
-            CheckTypeFile(j, d.header, d.warnings);
+            {
+                const Json resolved = ResolveTypeFileNames(j, d.header.scope);
+                TypeBodyFromJson(resolved, d);
+                CheckTypeFile(resolved, d.header, d.warnings);
+            }
             break;
         case DescribedKind::kFpt:
             OnlyKnownFields(j, "",

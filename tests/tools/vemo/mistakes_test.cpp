@@ -156,6 +156,23 @@ std::vector<Mistake> Mistakes() {
          {{"/nvts/0/fields/1/width", 9}},
          kError,
          "nvts[0].fields[1].width: runs past its byte"},
+        {"a set by name and by number",
+         TypeFile,
+         {{"/nvts/1/enumSet", "mode_t"}},
+         kError,
+         "nvts[1].enumByte: give either enumSet or the numbers"},
+        {"enumeration set named that is not there",
+         TypeFile,
+         {{"/nvts/1",
+           {{"name", "mode"}, {"type", "enum"}, {"enumSet", "mood_t"}, {"min", 0}, {"max", 1}}}},
+         kError,
+         "nvts[1].enumSet: no enumeration set \"mood_t\" in this file"},
+        {"NVT named that is not there",
+         TypeFile,
+         {{"/nvts/3/fields/0",
+           {{"name", "inner"}, {"type", "reference"}, {"nvt", "pear"}, {"size", 4}}}},
+         kError,
+         "nvts[3].fields[0].nvt: no NVT \"pear\" in this file"},
         // What the library reads but is likely not meant.
         {"enumeration set that does not exist",
          TypeFile,
@@ -311,7 +328,8 @@ TEST(VemoMistakes, EachIsNamedWithItsPath) {
         EXPECT_EQ(lenient.exitStatus, 0) << m.what << ": " << lenient.err;
         EXPECT_TRUE(Contains(lenient.err, std::string("m.json: warning: ") + m.message))
             << m.what << ": " << lenient.err;
-        // What build writes, check finds sound (a catalog is checked with the folders it lists).
+        // What build writes, check finds sound (a catalog is checked with the folders it
+        // lists).
         if (description["kind"] != "catalog") {
             const ProgramRun check = RunProgram(VemoProgram(), {"check", built});
             EXPECT_EQ(check.exitStatus, 0) << m.what << ": " << check.out << check.err;
