@@ -3,50 +3,19 @@
 // A CPT's value arrays must be as long as the value its type describes.
 #include "build_readback.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <map>
 
 #include "description_fields.h"
 #include "entries.h"
 #include "output.h"
 #include "report.h"
-#include "writer/file_writer.h"
+#include "scratch_file.h"
 
 namespace vemo {
 
 namespace {
-
-// A file in the temporary directory, removed when it goes out of scope.
-class ScratchFile {
-  public:
-    explicit ScratchFile(const vemo_writer::Bytes& bytes) {
-        const char* directory = std::getenv("TMPDIR");
-        path_ = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
-                "/vemo-build-XXXXXX";
-        const int descriptor = ::mkstemp(path_.data());
-        if (descriptor < 0) {
-            path_.clear();
-            return;
-        }
-        ::close(descriptor);
-        if (!vemo_writer::WriteFileBytes(path_, bytes)) Remove();
-    }
-    ~ScratchFile() { Remove(); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    void Remove() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-        path_.clear();
-    }
-    std::string path_;
-};
 
 // "NVT 3" -> "nvts[2]": the library counts entries from 1, in the order of the lists.
 std::string PathOfEntry(const std::string& what) {
@@ -99,15 +68,6 @@ size_t CptValueLength(const vemo_writer::Bytes& block) {
     if (block.empty()) return 0;
     const size_t arrays = 1 + std::popcount(static_cast<unsigned>(block[0] & 0x0B));
     return (block.size() - 1) / arrays;
-}
-
-std::vector<uint16_t> CptValueSizes(const vemo_writer::Bytes& bytes, size_t cpts) {
-    ScratchFile scratch(bytes);
-    if (scratch.Path().empty()) return std::vector<uint16_t>(cpts, 0);
-    VemoStatus status = VEMO_OK;
-    const File file = OpenResourceFile(scratch.Path(), VEMO_FILE_TYPE, false, status);
-    if (!file) return std::vector<uint16_t>(cpts, 0);
-    return ValueSizes(file.get(), cpts);
 }
 
 bool GivesStoredBytes(const nlohmann::ordered_json& json) {

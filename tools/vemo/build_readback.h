@@ -18,10 +18,6 @@ bool GivesStoredBytes(const nlohmann::ordered_json& json);
 // The length of each value array in a CPT's value block (its flags byte, then the arrays).
 size_t CptValueLength(const vemo_writer::Bytes& block);
 
-// The size of the value of each of the first `cpts` CPTs of a type file, as the library reads
-// its type (0 where it reads none): a value block of other arrays is not read as written.
-std::vector<uint16_t> CptValueSizes(const vemo_writer::Bytes& bytes, size_t cpts);
-
 // Opens `bytes` as a file of the description's kind and reads every entry; each problem is
 // "path: message", the path naming the entry in the description ("cpts[2].cpValues").
 std::vector<std::string> ReadBackProblems(const Description& description,

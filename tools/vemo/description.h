@@ -47,9 +47,14 @@ struct Description : vemo_writer::StoredFile {
     // From JSON: values the library reads without complaint but an author likely did not mean,
     // each "path: message" (a minimum above its maximum, a directory number no directory has).
     std::vector<std::string> warnings;
-    // From stored bytes: the size of each CPT's value as the library reads its type (0 where
-    // unknown); value arrays of another size are described as stored bytes.
-    std::vector<uint16_t> cptValueSizes;
+    // From stored bytes, for each CPT: the size of its value as the library reads its type (0
+    // where unknown; value arrays of another size are described as stored bytes), and its
+    // value arrays as values of the type (null where an array is described as hex).
+    struct CptValueForm {
+        uint16_t size = 0;
+        nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    };
+    std::vector<CptValueForm> cptValueForms;
 };
 
 // A bad stored file or a bad description: `path` names the place ("nvts[3].fields[2].min",

@@ -4,6 +4,8 @@
 
 #include <vemo32r.h>
 
+#include "description_values.h"
+
 #include <functional>
 #include <map>
 #include <set>
@@ -155,6 +157,7 @@ void CheckCptValueLimits(const DescJson& cpt, const std::string& path,
     const DescJson& values = cpt.at("cpValues").at("values");
     const std::string at = FieldPath(FieldPath(path, "cpValues"), "values");
     for (size_t i = 0; i < values.size(); ++i) {
+        if (!IsHexItem(values[i])) continue;  // a value is checked as it is encoded
         const vemo_writer::Bytes bytes = HexBytes(values[i].get<std::string>(), ItemPath(at, i));
         if (bytes.size() != width) continue;  // the wrong size is the read-back's to name
         int64_t value = 0;

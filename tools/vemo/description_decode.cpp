@@ -5,8 +5,8 @@
 
 #include <cctype>
 
-#include "build_readback.h"
 #include "description_fields.h"
+#include "description_values.h"
 #include "report.h"
 #include "writer/file_reader.h"
 #include "writer/language_table_reader.h"
@@ -97,7 +97,7 @@ Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
         throw DescriptionError("", error.what());
     }
     d.kind = DescribedKindOf(d.fileKind);
-    if (d.kind == DescribedKind::kType) d.cptValueSizes = CptValueSizes(bytes, d.type.cpts.size());
+    if (d.kind == DescribedKind::kType) DecodeCptValues(bytes, d);
     return d;
 }
 

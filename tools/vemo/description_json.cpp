@@ -11,6 +11,7 @@
 #include "description_checks.h"
 #include "description_fields.h"
 #include "description_names.h"
+#include "description_values.h"
 #include "output.h"
 
 namespace vemo {
@@ -90,7 +91,9 @@ Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
 }
 
 // `valueSize`: the size of a CPT's value as the library reads it, 0 when unknown.
-void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, uint16_t valueSize, Json& j) {
+void TypeRecordJson(const StoredTypeRecord& record, uint8_t version,
+                    const Description::CptValueForm& form, Json& j) {
+    const uint16_t valueSize = form.size;
     const Bytes& bytes = record.definition;
     size_t used = 0;
     try {
@@ -113,9 +116,12 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, uint16_t va
         if ((rest.size() - 1) % arrays == 0 && readAsWritten) {
             const size_t size = (rest.size() - 1) / arrays;
             Json values = Json::array();
-            for (size_t i = 0; i < arrays; ++i)
-                values.push_back(
-                    HexText(Bytes(rest.begin() + 1 + i * size, rest.begin() + 1 + (i + 1) * size)));
+            for (size_t i = 0; i < arrays; ++i) {
+                const bool asValue = i < form.values.size() && !form.values[i].is_null();
+                values.push_back(asValue ? form.values[i]
+                                         : Json(HexText(Bytes(rest.begin() + 1 + i * size,
+                                                              rest.begin() + 1 + (i + 1) * size))));
+            }
             j["cpValues"] = {{"flags", flags}, {"values", values}};
         } else {
             j["afterDefinition"] = HexText(rest);
@@ -153,21 +159,23 @@ Json Entries(const std::vector<std::optional<T>>& entries, F toJson) {
     return list;
 }
 
-void TypeBodyJson(const TypeFileContent& c, const std::vector<uint16_t>& cptValueSizes, Json& j) {
+void TypeBodyJson(const TypeFileContent& c,
+                  const std::vector<Description::CptValueForm>& cptValueForms, Json& j) {
     j["infoWords1"] = c.infoWords1;
     j["infoWords2"] = c.infoWords2;
     if (c.unsortedNameIndex) j["unsortedNameIndex"] = true;
     auto record = [&](const StoredTypeRecord& r) {
         Json entry;
-        TypeRecordJson(r, c.formatVersion, 0, entry);
+        TypeRecordJson(r, c.formatVersion, {}, entry);
         return entry;
     };
     j["nvts"] = Entries(c.nvts, record);
     j["cpts"] = Json::array();
     for (size_t i = 0; i < c.cpts.size(); ++i) {
         Json entry;
-        const uint16_t size = i < cptValueSizes.size() ? cptValueSizes[i] : 0;
-        if (c.cpts[i]) TypeRecordJson(*c.cpts[i], c.formatVersion, size, entry);
+        const Description::CptValueForm form =
+            i < cptValueForms.size() ? cptValueForms[i] : Description::CptValueForm{};
+        if (c.cpts[i]) TypeRecordJson(*c.cpts[i], c.formatVersion, form, entry);
         j["cpts"].push_back(std::move(entry));
     }
     j["enumSets"] = Entries(c.enumSets, EnumSetJson);
@@ -345,7 +353,7 @@ Json DescriptionToJson(const Description& d) {
     j["header"] = HeaderJson(d.header, d.kind);
     switch (d.kind) {
         case DescribedKind::kType:
-            TypeBodyJson(d.type, d.cptValueSizes, j);
+            TypeBodyJson(d.type, d.cptValueForms, j);
             NameTypeFileReferences(j, d.header.scope);
             break;
         case DescribedKind::kFpt:
@@ -524,10 +532,14 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
             throw DescriptionError(
                 listAt, "expected " + std::to_string(arrays) + " value arrays for these flags");
         std::vector<Bytes> parts;
+        // A value stands empty here; EncodeGivenValues puts its bytes in once the type is read.
         for (size_t i = 0; i < list.size(); ++i) {
-            parts.push_back(HexBytes(TextValue(list[i], ItemPath(listAt, i)), ItemPath(listAt, i)));
-            if (parts[i].size() != parts[0].size())
-                throw DescriptionError(ItemPath(listAt, i), "not as long as the first value array");
+            const std::string ip = ItemPath(listAt, i);
+            if (list[i].is_null()) throw DescriptionError(ip, "expected hex or a value");
+            const bool hex = IsHexItem(list[i]);
+            parts.push_back(hex ? HexBytes(list[i].get<std::string>(), ip) : Bytes());
+            if (hex && !parts[0].empty() && parts[i].size() != parts[0].size())
+                throw DescriptionError(ip, "not as long as the first value array");
         }
         after = CptValueBlock(flags, parts);
     } else if (cpt && !Has(j, "afterDefinition") && !Has(j, "definition")) {
@@ -928,6 +940,7 @@ Description DescriptionFromJson(const Json& j) {
                 const Json resolved = ResolveTypeFileNames(j, d.header.scope);
                 TypeBodyFromJson(resolved, d);
                 CheckTypeFile(resolved, d.header, d.warnings);
+                if (Has(resolved, "cpts")) EncodeGivenValues(resolved.at("cpts"), d);
             }
             break;
         case DescribedKind::kFpt:

@@ -92,6 +92,13 @@ const Json kCpt2 = Json::parse(R"({"name": "limit", "type": "unsigned char", "mi
                                     "max": 9, "cpValues": {"flags": 0, "values": ["01"]}})");
 const Json kSet2 = Json::parse(R"({"tag": "mode_t", "members": [{"value": 0, "name": "X"}]})");
 
+// A CPT of tenths (B = -1) and one of an enumeration, with values written as values.
+const Json kScaledCpt = Json::parse(R"({"name": "limit", "type": "unsigned long int", "min": 0,
+    "max": 1000, "rangeFlags": 2, "factors": [1, 65535, 0],
+    "cpValues": {"flags": 0, "values": [2.5]}})");
+const Json kEnumCpt = Json::parse(R"({"name": "limit", "type": "enum", "enumSet": "mode_t",
+    "min": 0, "max": 1, "cpValues": {"flags": 0, "values": ["ON"]}})");
+
 std::vector<Mistake> Mistakes() {
     using enum Outcome;
     return {
@@ -173,6 +180,21 @@ std::vector<Mistake> Mistakes() {
            {{"name", "inner"}, {"type", "reference"}, {"nvt", "pear"}, {"size", 4}}}},
          kError,
          "nvts[3].fields[0].nvt: no NVT \"pear\" in this file"},
+        {"value beyond its type",
+         TypeFile,
+         {{"/cpts/0/cpValues/values/0", 70000}},
+         kError,
+         "cpts[0].cpValues.values[0]: "},
+        {"scaled value the factors do not reach",
+         TypeFile,
+         {{"/cpts/0", kScaledCpt}, {"/cpts/0/cpValues/values/0", 2.55}},
+         kError,
+         "cpts[0].cpValues.values[0]: not exact: stored, it reads"},
+        {"enumeration name not in its set",
+         TypeFile,
+         {{"/cpts/0", kEnumCpt}, {"/cpts/0/cpValues/values/0", "PUMP_ON"}},
+         kError,
+         "cpts[0].cpValues.values[0]: "},
         // What the library reads but is likely not meant.
         {"enumeration set that does not exist",
          TypeFile,
@@ -349,6 +371,42 @@ TEST(VemoMistakes, TheUnspoiledDescriptionsBuildWithoutAWord) {
         const ProgramRun run = Build(dir, dir.File("OUT"), true);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// CPT values written as values build the bytes their hex gives, and show --json prints them
+// as values again: a number, a scaled number, an enumeration name, a structure.
+TEST(VemoMistakes, CptValuesAsValuesBuildTheirBytes) {
+    const struct {
+        Json cpt;
+        Json value;
+        const char* hex;
+    } cases[] = {
+        {TypeFile()["cpts"][0], 60, "003C"},
+        {kScaledCpt, 2.5, "0019"},
+        {kEnumCpt, "ON", "01"},
+        {Json::parse(R"({"name": "band", "type": "struct", "fields": [
+            {"name": "low", "type": "signed char", "min": -10, "max": 10},
+            {"name": "high", "type": "signed char", "min": -10, "max": 10}],
+            "cpValues": {"flags": 0, "values": ["00"]}})"),
+         Json::parse(R"({"low": -2, "high": 7})"), "FE07"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Json description = TypeFile();
+        description["cpts"][0] = c.cpt;
+        description["cpts"][0]["cpValues"]["values"][0] = c.value;
+        ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("m.json"), description.dump()));
+        ASSERT_EQ(Build(dir, dir.File("V.TYP"), true).exitStatus, 0) << c.value;
+        description["cpts"][0]["cpValues"]["values"][0] = c.hex;
+        ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("m.json"), description.dump()));
+        ASSERT_EQ(Build(dir, dir.File("H.TYP"), true).exitStatus, 0) << c.hex;
+        EXPECT_EQ(vemo_writer::ReadFileBytes(dir.File("V.TYP")),
+                  vemo_writer::ReadFileBytes(dir.File("H.TYP")))
+            << c.value;
+        const ProgramRun shown = RunProgram(VemoProgram(), {"show", "--json", dir.File("H.TYP")});
+        const Json back = Json::parse(shown.out);
+        EXPECT_EQ(back["cpts"][0]["cpValues"]["values"][0], c.value) << shown.out;
     }
 }
 
