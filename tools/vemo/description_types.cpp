@@ -13,6 +13,7 @@
 
 #include "description_fields.h"
 #include "output.h"
+#include "type_tree.h"
 
 namespace vemo {
 
@@ -325,6 +326,10 @@ class DefinitionWriter {
             if (VemoLookupTypeNameString(name.c_str(), &code) == VEMO_OK && code >= 1 &&
                 code <= kLastCode)
                 return static_cast<uint8_t>(code);
+            // The names of the --json outputs ("signed_long") name the same types.
+            for (uint8_t other = 1; other <= kLastCode; ++other) {
+                if (name == TypeCodeName(other)) return other;
+            }
             throw DescriptionError(FieldPath(path, "type"), "unknown type \"" + name + "\"");
         }
         const uint32_t code = UnsignedValue(type, FieldPath(path, "type"), kLastCode);

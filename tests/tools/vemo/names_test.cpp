@@ -97,6 +97,19 @@ TEST(VemoNames, NumbersStayWhereANameWouldBeInDoubt) {
     EXPECT_FALSE(reshown["nvts"][3]["fields"][0].contains("nvt"));
 }
 
+// The type names of the --json outputs build the same types as the library's names.
+TEST(VemoNames, TypeNamesOfTheJsonOutputsAreRead) {
+    TempDir dir;
+    vemo_writer::Bytes library, output;
+    BuildAndShow(dir,
+                 Described(R"([{"name": "t", "type": "signed long int", "min": 0, "max": 1}])"),
+                 library);
+    const Json shown = BuildAndShow(
+        dir, Described(R"([{"name": "t", "type": "signed_long", "min": 0, "max": 1}])"), output);
+    EXPECT_EQ(library, output);
+    EXPECT_EQ(shown["nvts"][0]["type"], "signed long int");
+}
+
 // A name that two entries have cannot be resolved.
 TEST(VemoNames, ANameOfTwoEntriesIsAnError) {
     TempDir dir;
