@@ -124,7 +124,7 @@ void EncodeGivenValues(const Json& cpts, Description& description) {
     std::optional<OpenedTypes> types;  // opened at the first value
     for (size_t i = 0; i < cpts.size(); ++i) {
         if (!cpts[i].is_object() || !cpts[i].contains("cpValues")) continue;
-        const Json& list = cpts[i]["cpValues"]["values"];
+        const Json& list = cpts[i].at("cpValues").at("values");
         if (std::all_of(list.begin(), list.end(), IsHexItem)) continue;
         if (!types) types.emplace(BuildDescription(description));
         const std::string at = FieldPath(FieldPath(ItemPath("cpts", i), "cpValues"), "values");
