@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -108,16 +107,12 @@ Bytes EncodedItem(TypeTreeHandle tree, const Json& item, uint16_t size, const st
 
 bool IsHexItem(const Json& item) {
     if (!item.is_string()) return false;
-    const std::string text = item.get<std::string>();
-    size_t digits = 0;
-    for (char c : text) {
-        if (std::isxdigit(static_cast<unsigned char>(c))) {
-            ++digits;
-        } else if (c != ' ' && c != ':' && c != '.') {
-            return false;
-        }
+    try {
+        HexBytes(item.get<std::string>(), "");
+        return true;
+    } catch (const DescriptionError&) {
+        return false;
     }
-    return digits % 2 == 0;
 }
 
 void EncodeGivenValues(const Json& cpts, Description& description) {
