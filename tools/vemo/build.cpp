@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "arguments.h"
+#include "build_readback.h"
 #include "commands.h"
 #include "description.h"
 #include "exit_status.h"
@@ -78,6 +79,11 @@ int RunBuild(const BuildOptions& options) {
             ReportError(input.Name(), (options.strict ? "" : "warning: ") + warning);
         if (options.strict && !description.warnings.empty()) return kExitFailure;
         bytes = BuildDescription(description);
+        if (!GivesStoredBytes(*json)) {
+            const std::vector<std::string> problems = ReadBackProblems(description, bytes);
+            for (const std::string& problem : problems) ReportError(input.Name(), problem);
+            if (!problems.empty()) return kExitFailure;
+        }
     } catch (const DescriptionError& error) {
         ReportError(input.Name(), error.what());
         return kExitFailure;

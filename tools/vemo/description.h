@@ -24,7 +24,10 @@
 namespace vemo {
 
 // The version of the description layout; a description names it in its "version" field.
-constexpr int kDescriptionVersion = 1;
+// Version 2 adds references by name (an enumeration's "enumSet", a reference's "nvt"); `show
+// --json` writes it, and descriptions of version 1 are still read.
+constexpr int kDescriptionVersion = 2;
+constexpr int kOldestDescriptionVersion = 1;
 // The JSON Schema of descriptions, by its file name (docs/vemo-description.schema.json, installed
 // to share/vemo32r/); a description names it in its "$schema" field, for editors.
 constexpr const char* kDescriptionSchema = "vemo-description.schema.json";
@@ -44,6 +47,14 @@ struct Description : vemo_writer::StoredFile {
     // From JSON: values the library reads without complaint but an author likely did not mean,
     // each "path: message" (a minimum above its maximum, a directory number no directory has).
     std::vector<std::string> warnings;
+    // From stored bytes, for each CPT: the size of its value as the library reads its type (0
+    // where unknown; value arrays of another size are described as stored bytes), and its
+    // value arrays as values of the type (null where an array is described as hex).
+    struct CptValueForm {
+        uint16_t size = 0;
+        nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    };
+    std::vector<CptValueForm> cptValueForms;
 };
 
 // A bad stored file or a bad description: `path` names the place ("nvts[3].fields[2].min",

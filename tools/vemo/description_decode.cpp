@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "description_fields.h"
+#include "description_values.h"
 #include "report.h"
 #include "writer/file_reader.h"
 #include "writer/language_table_reader.h"
@@ -96,6 +97,7 @@ Description DecodeDescription(const Bytes& bytes, const std::string& fileName) {
         throw DescriptionError("", error.what());
     }
     d.kind = DescribedKindOf(d.fileKind);
+    if (d.kind == DescribedKind::kType) DecodeCptValues(bytes, d);
     return d;
 }
 

@@ -7,7 +7,11 @@
 #include <bit>
 #include <cstdio>
 
+#include "build_readback.h"
+#include "description_checks.h"
 #include "description_fields.h"
+#include "description_names.h"
+#include "description_values.h"
 #include "output.h"
 
 namespace vemo {
@@ -86,11 +90,15 @@ Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
     return j;
 }
 
-void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
+// `valueSize`: the size of a CPT's value as the library reads it, 0 when unknown.
+void TypeRecordJson(const StoredTypeRecord& record, uint8_t version,
+                    const Description::CptValueForm& form, Json& j) {
+    const uint16_t valueSize = form.size;
     const Bytes& bytes = record.definition;
     size_t used = 0;
     try {
         used = DefinitionToJson(bytes, version, j);
+        CheckStoredTypeName(j, "");
         // The node form must give the same bytes back (a bound the node form rounds, say);
         // otherwise the definition stays hex.
         if (DefinitionFromJson(j, version, "") != Bytes(bytes.begin(), bytes.begin() + used))
@@ -104,12 +112,16 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version, Json& j) {
         Bytes rest(bytes.begin() + static_cast<ptrdiff_t>(used), bytes.end());
         const uint8_t flags = rest[0];
         const size_t arrays = 1 + std::popcount(static_cast<unsigned>(flags & 0x0B));
-        if ((rest.size() - 1) % arrays == 0) {
+        const bool readAsWritten = valueSize == 0 || CptValueLength(rest) == valueSize;
+        if ((rest.size() - 1) % arrays == 0 && readAsWritten) {
             const size_t size = (rest.size() - 1) / arrays;
             Json values = Json::array();
-            for (size_t i = 0; i < arrays; ++i)
-                values.push_back(
-                    HexText(Bytes(rest.begin() + 1 + i * size, rest.begin() + 1 + (i + 1) * size)));
+            for (size_t i = 0; i < arrays; ++i) {
+                const bool asValue = i < form.values.size() && !form.values[i].is_null();
+                values.push_back(asValue ? form.values[i]
+                                         : Json(HexText(Bytes(rest.begin() + 1 + i * size,
+                                                              rest.begin() + 1 + (i + 1) * size))));
+            }
             j["cpValues"] = {{"flags", flags}, {"values", values}};
         } else {
             j["afterDefinition"] = HexText(rest);
@@ -147,17 +159,25 @@ Json Entries(const std::vector<std::optional<T>>& entries, F toJson) {
     return list;
 }
 
-void TypeBodyJson(const TypeFileContent& c, Json& j) {
+void TypeBodyJson(const TypeFileContent& c,
+                  const std::vector<Description::CptValueForm>& cptValueForms, Json& j) {
     j["infoWords1"] = c.infoWords1;
     j["infoWords2"] = c.infoWords2;
     if (c.unsortedNameIndex) j["unsortedNameIndex"] = true;
     auto record = [&](const StoredTypeRecord& r) {
         Json entry;
-        TypeRecordJson(r, c.formatVersion, entry);
+        TypeRecordJson(r, c.formatVersion, {}, entry);
         return entry;
     };
     j["nvts"] = Entries(c.nvts, record);
-    j["cpts"] = Entries(c.cpts, record);
+    j["cpts"] = Json::array();
+    for (size_t i = 0; i < c.cpts.size(); ++i) {
+        Json entry;
+        const Description::CptValueForm form =
+            i < cptValueForms.size() ? cptValueForms[i] : Description::CptValueForm{};
+        if (c.cpts[i]) TypeRecordJson(*c.cpts[i], c.formatVersion, form, entry);
+        j["cpts"].push_back(std::move(entry));
+    }
     j["enumSets"] = Entries(c.enumSets, EnumSetJson);
 }
 
@@ -333,7 +353,8 @@ Json DescriptionToJson(const Description& d) {
     j["header"] = HeaderJson(d.header, d.kind);
     switch (d.kind) {
         case DescribedKind::kType:
-            TypeBodyJson(d.type, j);
+            TypeBodyJson(d.type, d.cptValueForms, j);
+            NameTypeFileReferences(j, d.header.scope);
             break;
         case DescribedKind::kFpt:
             FptBodyJson(d.fpt, j);
@@ -495,6 +516,7 @@ std::vector<std::optional<T>> EntriesFromJson(const Json& root, const char* key,
 
 StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint8_t version,
                                     bool cpt, std::vector<std::string>& warnings) {
+    if (!Has(j, "definition")) CheckStoredTypeName(j, path);
     Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
                                             : DefinitionFromJson(j, version, path, &warnings);
     Bytes after;
@@ -510,10 +532,14 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
             throw DescriptionError(
                 listAt, "expected " + std::to_string(arrays) + " value arrays for these flags");
         std::vector<Bytes> parts;
+        // A value stands empty here; EncodeGivenValues puts its bytes in once the type is read.
         for (size_t i = 0; i < list.size(); ++i) {
-            parts.push_back(HexBytes(TextValue(list[i], ItemPath(listAt, i)), ItemPath(listAt, i)));
-            if (parts[i].size() != parts[0].size())
-                throw DescriptionError(ItemPath(listAt, i), "not as long as the first value array");
+            const std::string ip = ItemPath(listAt, i);
+            if (list[i].is_null()) throw DescriptionError(ip, "expected hex or a value");
+            const bool hex = IsHexItem(list[i]);
+            parts.push_back(hex ? HexBytes(list[i].get<std::string>(), ip) : Bytes());
+            if (hex && !parts[0].empty() && parts[i].size() != parts[0].size())
+                throw DescriptionError(ip, "not as long as the first value array");
         }
         after = CptValueBlock(flags, parts);
     } else if (cpt && !Has(j, "afterDefinition") && !Has(j, "definition")) {
@@ -894,9 +920,11 @@ Description DescriptionFromJson(const Json& shown) {
     j.erase("crcFails");
     j.erase("undecoded");
     const Json& version = Required(j, "version", "");
-    if (UnsignedValue(version, "version", 0xFFFF) != kDescriptionVersion)
-        throw DescriptionError("version",
-                               "this vemo reads version " + std::to_string(kDescriptionVersion));
+    const uint32_t written = UnsignedValue(version, "version", 0xFFFF);
+    if (written < kOldestDescriptionVersion || written > kDescriptionVersion)
+        throw DescriptionError("version", "this vemo reads versions " +
+                                              std::to_string(kOldestDescriptionVersion) + " to " +
+                                              std::to_string(kDescriptionVersion));
     if (Has(j, "descriptions"))
         throw DescriptionError("descriptions",
                                "the descriptions of several files; build one at a time");
@@ -913,13 +941,19 @@ Description DescriptionFromJson(const Json& shown) {
             OnlyKnownFields(j, "",
                             {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
                              "unsortedNameIndex", "nvts", "cpts", "enumSets", "raw", "crcFails"});
-            TypeBodyFromJson(j, d);
+            {
+                const Json resolved = ResolveTypeFileNames(j, d.header.scope);
+                TypeBodyFromJson(resolved, d);
+                CheckTypeFile(resolved, d.header, d.warnings);
+                if (Has(resolved, "cpts")) EncodeGivenValues(resolved.at("cpts"), d);
+            }
             break;
         case DescribedKind::kFpt:
             OnlyKnownFields(j, "",
                             {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
                              "reverseIndexes", "profiles", "raw", "crcFails"});
             FptBodyFromJson(j, d);
+            CheckFptFile(j, d.warnings);
             break;
         case DescribedKind::kLanguage:
             OnlyKnownFields(j, "",

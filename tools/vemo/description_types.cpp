@@ -13,6 +13,7 @@
 
 #include "description_fields.h"
 #include "output.h"
+#include "type_tree.h"
 
 namespace vemo {
 
@@ -235,6 +236,9 @@ class DefinitionWriter {
                     ArrayAt(Required(node, "fields", path), FieldPath(path, "fields"));
                 if (fields.size() > 0xFFFF)
                     throw DescriptionError(FieldPath(path, "fields"), "more than 65535");
+                if (fields.empty())
+                    throw DescriptionError(FieldPath(path, "fields"),
+                                           "none; a structure or union needs at least one field");
                 const auto count = static_cast<uint16_t>(fields.size());
                 if (code == VEMO_TYPE_STRUCT) {
                     out_.Struct(name, count, info);
@@ -275,6 +279,12 @@ class DefinitionWriter {
                 const bool isSigned = BoolField(node, "signed", path, false);
                 const auto offset = static_cast<uint8_t>(UnsignedField(node, "bitOffset", path, 7));
                 const auto width = static_cast<uint8_t>(UnsignedField(node, "width", path, 15));
+                if (offset + width > 8)
+                    throw DescriptionError(FieldPath(path, "width"),
+                                           "runs past its byte: bitOffset " +
+                                               std::to_string(offset) + " and width " +
+                                               std::to_string(width) + " need bits up to " +
+                                               std::to_string(offset + width - 1) + " of 0 to 7");
                 out_.Bitfield(name, isSigned, offset, width, RangeOf(node, path, code, isSigned),
                               info);
                 return;
@@ -316,6 +326,10 @@ class DefinitionWriter {
             if (VemoLookupTypeNameString(name.c_str(), &code) == VEMO_OK && code >= 1 &&
                 code <= kLastCode)
                 return static_cast<uint8_t>(code);
+            // The names of the --json outputs ("signed_long") name the same types.
+            for (uint8_t other = 1; other <= kLastCode; ++other) {
+                if (name == TypeCodeName(other)) return other;
+            }
             throw DescriptionError(FieldPath(path, "type"), "unknown type \"" + name + "\"");
         }
         const uint32_t code = UnsignedValue(type, FieldPath(path, "type"), kLastCode);

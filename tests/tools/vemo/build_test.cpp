@@ -79,8 +79,8 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
          "strings[2]: a character beyond Latin-1"},
         {"wrong kind of value", LanguageDescription, "/strings", 3,
          "strings: expected a list, found a number"},
-        {"description version", LanguageDescription, "/version", 2,
-         "version: this vemo reads version 1"},
+        {"description version", LanguageDescription, "/version", 3,
+         "version: this vemo reads versions 1 to 2"},
         {"kind", LanguageDescription, "/kind", "picture", "kind: expected catalog, language"},
     };
     TempDir dir;

@@ -38,7 +38,9 @@ Json ShowJson(const std::vector<std::string>& arguments) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     Json document = Json::parse(run.out, nullptr, false);
     EXPECT_FALSE(document.is_discarded()) << run.out;
-    EXPECT_EQ(document.value("version", 0), 1);
+    // A whole file's description has the description layout's version; the other documents
+    // the JSON output's.
+    EXPECT_EQ(document.value("version", 0), document.contains("kind") ? 2 : 1);
     return document;
 }
 
