@@ -103,7 +103,7 @@ std::vector<std::string> ReadBackProblems(const Description& description,
         problems.push_back(PathOfEntry(what) +
                            ": the library cannot read it: " + StatusText(failure));
     };
-    const EntryVisitor visitor{[](const char*) {}, [](Json&) {}};
+    const EntryVisitor visitor{[](const char*) {}, [](Json&) {}, false};
     uint32_t locale = 0;
     switch (description.kind) {
         case DescribedKind::kType:

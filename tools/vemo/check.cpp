@@ -132,7 +132,7 @@ void CheckEntries(FileInfoHandle file, uint32_t kind, const std::string& path,
         problems.Add(name, what + ": " + StatusText(status));
     };
     std::string list;
-    EntryVisitor visitor{[&](const char* listName) { list = listName; }, [](Json&) {}};
+    EntryVisitor visitor{[&](const char* listName) { list = listName; }, [](Json&) {}, false};
     if (kind == VEMO_FILE_TYPE) {
         EntryNames names;
         visitor.entry = [&](Json& entry) {

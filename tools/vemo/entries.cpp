@@ -46,21 +46,26 @@ VemoStatus ReadNvt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* p
     return VEMO_OK;
 }
 
-// The value arrays as stored (hex) and decoded by the type (null where absent or undecodable).
-void AddCptValues(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
-                  TypeTreeHandle tree, const ByteArray (&arrays)[4], uint16_t size, Json& entry) {
-    Json values = Json::array(), decoded = Json::array();
-    EnumNames names(file, catalog, programId);
-    for (const ByteArray& bytes : arrays) {
+// The value arrays as stored, in hex (null where absent).
+Json StoredValues(const ByteArray (&arrays)[4], uint16_t size) {
+    Json values = Json::array();
+    for (const ByteArray& bytes : arrays)
         values.push_back(bytes ? Json(Hex(bytes.get(), size)) : Json(nullptr));
+    return values;
+}
+
+// The value arrays decoded by the type (null where absent or undecodable).
+Json DecodedValues(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
+                   TypeTreeHandle tree, const ByteArray (&arrays)[4], uint16_t size) {
+    Json decoded = Json::array();
+    EnumNames names(file, catalog, programId);
+    for (const ByteArray& bytes : arrays)
         decoded.push_back(bytes ? PlainValueOf(tree, bytes.get(), size, names) : Json(nullptr));
-    }
-    entry["values"] = values;
-    entry["decoded_values"] = decoded;
+    return decoded;
 }
 
 VemoStatus ReadCpt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
-                   uint32_t index, Json& entry) {
+                   uint32_t index, bool decodeValues, Json& entry) {
     TypeTreeHandle handle = nullptr;
     uint32_t flag = 0;
     uint16_t size = 0;
@@ -76,7 +81,10 @@ VemoStatus ReadCpt(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* p
     if (status == VEMO_OK) status = ResolveAndWalk(catalog, programId, tree.get(), root);
     if (status != VEMO_OK) return status;
     entry = {{"index", index}, {"obsolete", obsolete != 0}, {"cp_flag", flag}};
-    AddCptValues(file, catalog, programId, tree.get(), owned, size, entry);
+    entry["values"] = StoredValues(owned, size);
+    if (decodeValues) {
+        entry["decoded_values"] = DecodedValues(file, catalog, programId, tree.get(), owned, size);
+    }
     entry["type"] = root;
     return VEMO_OK;
 }
@@ -154,8 +162,10 @@ void VisitTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t
         problem);
     VisitList(
         counts.cpts, "cpts", "CPT",
-        [&](uint32_t i, Json& e) { return ReadCpt(file, catalog, programId, i, e); }, visitor,
-        problem);
+        [&](uint32_t i, Json& e) {
+            return ReadCpt(file, catalog, programId, i, visitor.decodeValues, e);
+        },
+        visitor, problem);
     VisitList(
         counts.enumSets, "enum_sets", "enumeration set",
         [&](uint32_t i, Json& e) { return ReadEnumSet(file, i, e); }, visitor, problem);

@@ -25,6 +25,9 @@ File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, Ve
 struct EntryVisitor {
     std::function<void(const char* list)> beginList;
     std::function<void(Json& entry)> entry;
+    // Whether a CPT's value arrays are also decoded by its type ("decoded_values"); the
+    // commands that only look for entries that cannot be read leave that work out.
+    bool decodeValues = true;
 };
 
 // The lists "nvts", "cpts" and "enum_sets" of a type file. With a catalog, references in the

@@ -260,10 +260,12 @@ Json UndecodedEntries(ShowJob& job, FileInfoHandle file, ShownKind kind) {
         if (status != VEMO_ERR_UNIMPLEMENTED) job.Fail(what, status);
         undecoded.push_back({{"entry", what}, {"status", status}, {"message", StatusText(status)}});
     };
-    Json entries = Json::object();
-    if (kind == ShownKind::kType) ReadTypeEntries(file, nullptr, nullptr, entries, sink);
-    if (kind == ShownKind::kFpt) ReadProfileEntries(file, entries, sink);
-    if (kind == ShownKind::kLanguage) ReadStringEntries(file, entries, sink);
+    // Each entry is read and let go at once: only the failures are kept.
+    const EntryVisitor discard{[](const char*) {}, [](Json&) {}, false};
+    uint32_t locale = 0;
+    if (kind == ShownKind::kType) VisitTypeEntries(file, nullptr, nullptr, discard, sink);
+    if (kind == ShownKind::kFpt) VisitProfileEntries(file, discard, sink);
+    if (kind == ShownKind::kLanguage) VisitStringEntries(file, locale, discard, sink);
     return undecoded;
 }
 
