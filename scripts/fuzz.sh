@@ -11,7 +11,8 @@
 #           show_text check description build (default: all)
 #
 # A target fails on a crash, a sanitizer report, a leak, an input that runs longer than 10
-# seconds, or more than 2 GB of memory. The script ends non-zero when any target failed and
+# seconds (40 for the tool's targets, which run a command four times per input), or more than
+# 2 GB of memory. The script ends non-zero when any target failed and
 # prints each one's last status line (executions, coverage, features).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,7 +43,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 bin=$(pwd)/build-fuzz
 seeds=$bin/fuzz/corpus
-options=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 -max_total_time="$seconds"
+options=(-rss_limit_mb=2048 -malloc_limit_mb=2048 -max_total_time="$seconds"
     -print_final_stats=1)
 [ "$workers" -le 1 ] || options+=(-fork="$workers")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
@@ -51,11 +52,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
 for target in "${targets[@]}"; do
     mkdir -p "$out/$target/corpus" "$out/$target/findings"
+    # An input of a library target gets 10 seconds; the tool's targets run the whole command
+    # four times per input (text and JSON, both CRC states), so they get four times as long.
+    case "$target" in
+        show_* | check | description | build) timeout=40 ;;
+        *) timeout=10 ;;
+    esac
     (
         cd "$out/$target"
         exec "$bin/${target}_fuzzer" \
-            "${options[@]}" -artifact_prefix="$out/$target/findings/" corpus "$seeds/$target" \
-            >"$out/$target/log" 2>&1
+            "${options[@]}" -timeout="$timeout" -artifact_prefix="$out/$target/findings/" \
+            corpus "$seeds/$target" >"$out/$target/log" 2>&1
     ) &
     pids+=($!)
 done
