@@ -74,7 +74,15 @@ Catalog OpenSearchCatalog(const std::string& argument, CatalogLocation& location
         }
         catalog = OpenCatalog(location.directory, true, failures);
     }
-    if (catalog) WarnIfMadeElsewhere(catalog.get(), location);
+    // A catalog made for another folder (a copy or a moved folder) would answer with that
+    // folder's files: the search is refused until the catalog is relocated.
+    if (catalog) {
+        if (std::string elsewhere = MadeElsewhereText(catalog.get(), location);
+            !elsewhere.empty()) {
+            failures.Add(CatalogFilePath(location.directory), elsewhere);
+            return nullptr;
+        }
+    }
     return catalog;
 }
 

@@ -29,7 +29,8 @@ Catalog OpenCatalog(const std::string& directory, bool readOnly, Failures& failu
 // Opens the catalog of the resource folder `argument` for searching, as the string service
 // does: read-only when it is there and current, else created or refreshed first and then
 // opened read-only. A catalog it creates lists the whole tree (CreateTreeCatalog); one it
-// cannot write in the folder lies in the folder's cache directory. `location` says where.
+// cannot write in the folder lies in the folder's cache directory. `location` says where. A
+// catalog made for another folder (copied or moved) is a failure that says so.
 Catalog OpenSearchCatalog(const std::string& argument, CatalogLocation& location,
                           Failures& failures);
 

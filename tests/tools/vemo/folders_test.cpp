@@ -101,7 +101,10 @@ TEST_F(VemoFolders, PathsHoldFromEveryWorkingDirectory) {
 TEST_F(VemoFolders, CopiedAndMovedFoldersAreNamedAndRelocated) {
     ASSERT_EQ(VemoIn(Root(), {"catalog", "res", "--add-tree"}).exitStatus, 0);
     fs::copy(Folder(), At("copy"), fs::copy_options::recursive);
+    // The copy's catalog lists the original's files: no search answers from it.
     ProgramRun copied = VemoIn(Root(), {"find", "copy", kDevice, "--json"});
+    EXPECT_EQ(copied.exitStatus, 1);
+    EXPECT_EQ(copied.out, "");
     EXPECT_TRUE(Contains(copied.err, "made for " + Folder() + "/")) << copied.err;
     EXPECT_TRUE(Contains(copied.err, "vemo catalog " + At("copy") + " --relocate"));
     EXPECT_EQ(VemoIn(Root(), {"check", "copy"}).exitStatus, 1);
