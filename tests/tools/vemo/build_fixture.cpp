@@ -213,6 +213,19 @@ std::string VemoProgram() {
     return VEMO_PROGRAM;
 }
 
+vemo_testing::ProgramRun Vemo(const std::vector<std::string>& arguments) {
+    return vemo_testing::RunProgram(VemoProgram(), arguments);
+}
+
+std::string CatalogDescriptionText() {
+    return R"({
+      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
+      "directories": ["/res/"],
+      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
+                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
+    })";
+}
+
 std::string SamplesDirectory() {
     return VEMO_SAMPLES;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_run.h"
 #include "writer/file_writer.h"
 
 namespace vemo_test {
@@ -15,6 +16,10 @@ namespace vemo_test {
 std::string VemoProgram();
 std::string SamplesDirectory();
 std::string SourceDirectory();
+// Runs the program with `arguments`.
+vemo_testing::ProgramRun Vemo(const std::vector<std::string>& arguments);
+// A catalog description of one directory and one type file in it, for the build tests.
+std::string CatalogDescriptionText();
 
 vemo_writer::Bytes TypeFileAt(uint8_t formatVersion);
 vemo_writer::Bytes FptFileAt(uint8_t formatVersion);

@@ -109,12 +109,7 @@ TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
 }
 
 Json CatalogDescription() {
-    return Json::parse(R"({
-      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
-      "directories": ["/res/"],
-      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
-                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
-    })");
+    return Json::parse(CatalogDescriptionText());
 }
 
 // Values the library reads but an author likely did not mean: a warning naming the value, and

@@ -18,10 +18,6 @@ namespace {
 using namespace vemo_testing;
 using Json = nlohmann::json;
 
-ProgramRun Vemo(const std::vector<std::string>& arguments) {
-    return RunProgram(VemoProgram(), arguments);
-}
-
 // A copy of the sample STANDARD.TYP built from its description as `edit` changes it.
 void WriteEditedTypes(const std::string& path, void (*edit)(Json&)) {
     TempDir dir;

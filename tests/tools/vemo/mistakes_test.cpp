@@ -70,12 +70,7 @@ Json LanguageFile() {
 }
 
 Json CatalogFile() {
-    return Json::parse(R"({
-      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
-      "directories": ["/res/"],
-      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
-                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
-    })");
+    return Json::parse(CatalogDescriptionText());
 }
 
 enum class Outcome { kError, kWarning };

@@ -19,10 +19,6 @@ namespace {
 using namespace vemo_testing;
 using Json = nlohmann::json;
 
-ProgramRun Vemo(const std::vector<std::string>& arguments) {
-    return RunProgram(VemoProgram(), arguments);
-}
-
 std::string Sample(const std::string& name) {
     return SamplesDirectory() + "/" + name;
 }
