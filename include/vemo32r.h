@@ -147,8 +147,9 @@
  * A process may fork() while other threads are inside the library: the library's fork handlers
  * wait for every call on an existing handle to end and keep new ones out until the fork is done,
  * so the child may call the library at once. (A call that is still making a new handle, such
- * as an open, may go on in the parent; the child never sees that handle.) A file it inherited open shares its position in
- * the file with the parent's, so only one of the two processes goes on using it.
+ * as an open, may go on in the parent; the child never sees that handle.) A file it inherited
+ * open shares its position in the file with the parent's, so only one of the two processes
+ * goes on using it.
  *
  * @section conv_files Files on disk
  * Type, FPT and language files are only read. The catalog is the only file the library writes:
