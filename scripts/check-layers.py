@@ -9,7 +9,12 @@
       (one that includes it, directly or through others), so that the lower folder calls up
       without including anything above it; the only ones allowed are listed in
       UPWARD_DEFINITIONS (the kind table's body readers, core/file_kinds.h).
+  (e) Python modules under python/ that import each other, directly or through others, by
+      the imports that run when a module is imported: those at its top level, in its classes
+      and in its if, try and with blocks, not those inside functions or under
+      "if TYPE_CHECKING:" (which only annotations need).
 Exits 1 when it found any, else 0. Run from anywhere; paths are given from the repository root."""
+import ast
 import os
 import re
 import sys
@@ -364,11 +369,82 @@ def upward_definition_offences(files, graph):
     return offences
 
 
+def python_module_name(path):
+    """The dotted name a Python file is imported by: from the folder above its outermost
+    package (a folder holding __init__.py), a package by its folder's name."""
+    parts = [os.path.splitext(os.path.basename(path))[0]]
+    directory = os.path.dirname(path)
+    while os.path.isfile(os.path.join(directory, "__init__.py")):
+        parts.insert(0, os.path.basename(directory))
+        directory = os.path.dirname(directory)
+    return ".".join(parts[:-1] if parts[-1] == "__init__" else parts)
+
+
+def is_type_checking(test):
+    return (isinstance(test, ast.Name) and test.id == "TYPE_CHECKING" or
+            isinstance(test, ast.Attribute) and test.attr == "TYPE_CHECKING")
+
+
+def import_time_imports(statements):
+    """The import statements that run when a module whose statements these are is imported."""
+    for statement in statements:
+        if isinstance(statement, (ast.Import, ast.ImportFrom)):
+            yield statement
+        elif isinstance(statement, ast.If) and is_type_checking(statement.test):
+            yield from import_time_imports(statement.orelse)
+        elif not isinstance(statement, (ast.FunctionDef, ast.AsyncFunctionDef)):
+            for child in ast.iter_child_nodes(statement):
+                if isinstance(child, ast.ExceptHandler):
+                    yield from import_time_imports(child.body)
+                elif isinstance(child, ast.stmt):
+                    yield from import_time_imports([child])
+
+
+def imported_names(module, path, statement):
+    """The dotted names an import statement of a module runs: each named module with the
+    packages it lies in; for "from X import a" X, and X.a where that is a module."""
+    if isinstance(statement, ast.Import):
+        return [".".join(alias.name.split(".")[:n]) for alias in statement.names
+                for n in range(1, alias.name.count(".") + 2)]
+    base = statement.module or ""
+    if statement.level:
+        package = module.split(".")
+        if not path.endswith("__init__.py"):
+            package = package[:-1]
+        package = package[:len(package) - statement.level + 1]
+        base = ".".join(package + ([base] if base else []))
+    return [base + "." + alias.name for alias in statement.names] + [base]
+
+
+def python_import_circles(root):
+    """Import cycles among the Python modules under root/python, as offence lines. A module's
+    imports of the packages it lies in are left out: those run before it anyway."""
+    modules = {}
+    for directory, _, names in os.walk(os.path.join(root, "python")):
+        for name in names:
+            if name.endswith(".py"):
+                path = os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
+                modules[python_module_name(os.path.join(root, path))] = path
+    graph = {}
+    for module, path in sorted(modules.items()):
+        with open(os.path.join(root, path), encoding="utf-8") as file:
+            tree = ast.parse(file.read(), path)
+        packages = {".".join(module.split(".")[:n]) for n in range(1, module.count(".") + 1)}
+        targets = set()
+        for statement in import_time_imports(tree.body):
+            targets.update(imported_names(module, path, statement))
+        graph[module] = sorted(name for name in targets
+                               if name in modules and name not in packages | {module})
+    return ["python import cycle: " + knot_text(members, cycle)
+            for members, cycle in cycles(graph)]
+
+
 def main():
     files = library_files()
     graph = include_graph(files)
     offences = (file_cycle_offences(graph) + folder_cycle_offences(graph) +
-                exported_call_offences(files) + upward_definition_offences(files, graph))
+                exported_call_offences(files) + upward_definition_offences(files, graph) +
+                python_import_circles(ROOT))
     for offence in offences:
         print(offence)
     return 1 if offences else 0
