@@ -8,7 +8,8 @@
   (d) functions declared in a header of one folder and defined in a .cpp of a folder above it
       (one that includes it, directly or through others), so that the lower folder calls up
       without including anything above it; the only ones allowed are listed in
-      UPWARD_DEFINITIONS (the kind table's body readers, core/file_kinds.h).
+      UPWARD_DEFINITIONS: the kind table's body readers (core/file_kinds.h), and the
+      open-file record's constructor and destructor.
   (e) Python modules under python/ that import each other, directly or through others, by
       the imports that run when a module is imported: those at its top level, in its classes
       and in its if, try and with blocks, not those inside functions or under
