@@ -27,7 +27,7 @@ VemoStatus TakeResourceFields(FileInfo* file, FileRecordFields* fields) {
     fields->dataVersionMinor = file->dataVersionMinor;
     fields->scope = file->scope;
     fields->programIdTemplate = file->programId;
-    if (fields->kind == VEMO_FILE_LANGUAGE) fields->locale = LanguageFileLocale(*file);
+    if (fields->kind == VEMO_FILE_LANGUAGE) fields->locale = file->extension->Locale();
     return CloseFileInfo(file);
 }
 

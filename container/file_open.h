@@ -25,10 +25,6 @@ VemoStatus CloseFileInfo(FileInfo* record);
 // Closes the window of a record whose opening failed and releases the record.
 void AbandonFileInfo(FileInfo* record);
 
-// The locale value of an open language file, as its body reader read it; defined beside that
-// reader (strings/), so that identifying a file for the catalog needs nothing above it.
-uint32_t LanguageFileLocale(FileInfo& record);
-
 // Reports the resource kind (2, 3 or 4) of a file from its first four bytes.
 VemoStatus PeekFileKind(const char* path, uint32_t* kind);
 

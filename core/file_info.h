@@ -22,6 +22,10 @@ struct KindExtension {
     virtual VemoStatus CloseStep(FileInfo&) { return VEMO_OK; }
     // Writes a changed header region back on close; only the catalog can.
     virtual VemoStatus WriteBack(FileInfo&) { return VEMO_ERR_UNIMPLEMENTED; }
+    // The locale value a language file carries, as its body reader read it; 0 for the other
+    // kinds. The catalog reads it here when it identifies a file, so that it needs nothing of
+    // the strings above it.
+    virtual uint32_t Locale() const { return 0; }
 };
 
 struct FileInfo {

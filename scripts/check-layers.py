@@ -5,7 +5,17 @@
   (b) folders that include each other, directly or through others;
   (c) calls of an exported function of include/vemo32r.h from outside api/ (only api/ is the
       exported skin; the subsystems call each other's internal functions).
+  (d) functions declared in a header of one folder and defined in a .cpp of a folder above it
+      (one that includes it, directly or through others), so that the lower folder calls up
+      without including anything above it; the only ones allowed are listed in
+      UPWARD_DEFINITIONS: the kind table's body readers (core/file_kinds.h), and the
+      open-file record's constructor and destructor.
+  (e) Python modules under python/ that import each other, directly or through others, by
+      the imports that run when a module is imported: those at its top level, in its classes
+      and in its if, try and with blocks, not those inside functions or under
+      "if TYPE_CHECKING:" (which only annotations need).
 Exits 1 when it found any, else 0. Run from anywhere; paths are given from the repository root."""
+import ast
 import os
 import re
 import sys
@@ -16,6 +26,19 @@ FOLDERS = ["api", "core", "fileio", "container", "catalog", "types", "profiles",
 EXPORT_FOLDER = "api"
 PUBLIC_HEADER = os.path.join("include", "vemo32r.h")
 SOURCE_ENDINGS = (".h", ".cpp")
+
+# The functions a lower folder's header may declare for a higher folder to define: the header
+# and the function (a member as Class::name).
+UPWARD_DEFINITIONS = {
+    # The body readers the kind table (core/file_kinds.h) registers, one per resource kind.
+    ("core/file_kinds.h", "ReadLanguageBody"),
+    ("core/file_kinds.h", "ReadTypeFileBody"),
+    ("core/file_kinds.h", "ReadFptBody"),
+    # The open-file record's constructor and destructor, defined in fileio/codec.cpp where the
+    # type of the window the record owns is complete.
+    ("core/file_info.h", "FileInfo::FileInfo"),
+    ("core/file_info.h", "FileInfo::~FileInfo"),
+}
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.MULTILINE)
 EXPORTED = re.compile(r"^[ \t]*VEMO_API\s+[^;(]*?\b([A-Za-z_]\w*)\s*\(", re.MULTILINE)
@@ -246,11 +269,183 @@ def exported_call_offences(files):
     return offences
 
 
+NAMESPACE_HEAD = re.compile(r"^\s*(?:inline\s+)?namespace\b\s*([\w:]*)\s*$")
+CLASS_HEAD = re.compile(r"^\s*(?:template\s*<[^{]*>\s*)?(?:struct|class|union)\s+(\w+)[^(]*$")
+NOT_FUNCTION = re.compile(r"^\s*(?:using|typedef|return|friend|static_assert|enum)\b")
+NAME_BEFORE_PARENTHESIS = re.compile(r"((?:\w+\s*::\s*)*~?\w+)\s*\($")
+PREPROCESSOR_LINE = re.compile(r"^[ \t]*#.*$", re.MULTILINE)
+
+
+def function_name(head):
+    """The name, with its qualifiers, of the function a declaration or definition names, or
+    None when the text declares something else."""
+    if NOT_FUNCTION.match(head):
+        return None
+    depth = 0
+    for i, c in enumerate(head):
+        if c == "(" and depth == 0:
+            found = NAME_BEFORE_PARENTHESIS.search(head[:i + 1])
+            if "=" in head[:i] or found is None:
+                return None
+            return re.sub(r"\s+", "", found.group(1))
+        depth += (c in "<[") - (c in ">]")
+    return None
+
+
+def scoped_functions(text):
+    """The functions a source (comments and literals blanked) declares or defines outside
+    function bodies, as (defines, name, line, local): a member named Class::name, local for a
+    static one or one in an unnamed namespace. A definition ends in its body or in = default."""
+    text = PREPROCESSOR_LINE.sub(lambda line: blank(line.group(0)), text)
+    found, scopes, start = [], [], 0  # scopes: ("namespace", unnamed), ("class", name), ("body",)
+    for i, c in enumerate(text):
+        if c not in "{};":
+            continue
+        head, start = text[start:i], i + 1
+        if c == "}":
+            scopes = scopes[:-1]
+            continue
+        if any(scope[0] == "body" for scope in scopes):
+            scopes += [("body",)] if c == "{" else []
+            continue
+        if c == "{" and NAMESPACE_HEAD.match(head):
+            scopes.append(("namespace", NAMESPACE_HEAD.match(head).group(1) == ""))
+            continue
+        if c == "{" and CLASS_HEAD.match(head):
+            scopes.append(("class", CLASS_HEAD.match(head).group(1)))
+            continue
+        name = function_name(head)
+        classes = [scope[1] for scope in scopes if scope[0] == "class"]
+        if name is not None:
+            name = classes[-1] + "::" + name if classes and "::" not in name else name
+            local = (("namespace", True) in scopes or
+                     (not classes and re.match(r"\s*static\b", head) is not None))
+            defines = c == "{" or re.search(r"=\s*default\s*$", head) is not None
+            line = text.count("\n", 0, i - len(head.lstrip())) + 1
+            found.append((defines, name, line, local))
+        if c == "{":
+            scopes.append(("body",))
+    return found
+
+
+def folders_below(graph):
+    """Each folder's folders below it: those it includes, directly or through others."""
+    below = {}
+    for path, targets in graph.items():
+        below.setdefault(folder_of(path), set()).update(folder_of(target) for target in targets)
+    changed = True
+    while changed:
+        changed = False
+        for folder, lower in below.items():
+            reached = set().union(lower, *(below.get(other, set()) for other in lower))
+            changed, below[folder] = changed or reached != lower, reached
+    for folder, lower in below.items():
+        lower.discard(folder)
+    return below
+
+
+def upward_definition_offences(files, graph):
+    declared = {}  # function name: the headers declaring it
+    definitions = []
+    for path in files:
+        for defines, name, line, local in scoped_functions(strip_comments(read(path), False)):
+            if not defines and path.endswith(".h"):
+                declared.setdefault(name, set()).add(path)
+            elif defines and not local and path.endswith(".cpp"):
+                definitions.append((path, line, name))
+    classes = {name.split("::")[0] for name in declared if "::" in name}
+    below = folders_below(graph)
+    offences = []
+    for path, line, name in definitions:
+        qualifier = name.split("::")[0]
+        key = name if qualifier in classes else name.split("::")[-1]
+        headers = declared.get(key, set())
+        if any(folder_of(header) == folder_of(path) for header in headers):
+            continue
+        for header in sorted(headers):
+            if folder_of(header) in below.get(folder_of(path), ()) and \
+                    (header, key) not in UPWARD_DEFINITIONS:
+                offences.append("declared below, defined above: %s declares %s, %s:%d defines it"
+                                % (header, key, path, line))
+    return offences
+
+
+def python_module_name(path):
+    """The dotted name a Python file is imported by: from the folder above its outermost
+    package (a folder holding __init__.py), a package by its folder's name."""
+    parts = [os.path.splitext(os.path.basename(path))[0]]
+    directory = os.path.dirname(path)
+    while os.path.isfile(os.path.join(directory, "__init__.py")):
+        parts.insert(0, os.path.basename(directory))
+        directory = os.path.dirname(directory)
+    return ".".join(parts[:-1] if parts[-1] == "__init__" else parts)
+
+
+def is_type_checking(test):
+    return (isinstance(test, ast.Name) and test.id == "TYPE_CHECKING" or
+            isinstance(test, ast.Attribute) and test.attr == "TYPE_CHECKING")
+
+
+def import_time_imports(statements):
+    """The import statements that run when a module whose statements these are is imported."""
+    for statement in statements:
+        if isinstance(statement, (ast.Import, ast.ImportFrom)):
+            yield statement
+        elif isinstance(statement, ast.If) and is_type_checking(statement.test):
+            yield from import_time_imports(statement.orelse)
+        elif not isinstance(statement, (ast.FunctionDef, ast.AsyncFunctionDef)):
+            for child in ast.iter_child_nodes(statement):
+                if isinstance(child, ast.ExceptHandler):
+                    yield from import_time_imports(child.body)
+                elif isinstance(child, ast.stmt):
+                    yield from import_time_imports([child])
+
+
+def imported_names(module, path, statement):
+    """The dotted names an import statement of a module runs: each named module with the
+    packages it lies in; for "from X import a" X, and X.a where that is a module."""
+    if isinstance(statement, ast.Import):
+        return [".".join(alias.name.split(".")[:n]) for alias in statement.names
+                for n in range(1, alias.name.count(".") + 2)]
+    base = statement.module or ""
+    if statement.level:
+        package = module.split(".")
+        if not path.endswith("__init__.py"):
+            package = package[:-1]
+        package = package[:len(package) - statement.level + 1]
+        base = ".".join(package + ([base] if base else []))
+    return [base + "." + alias.name for alias in statement.names] + [base]
+
+
+def python_import_circles(root):
+    """Import cycles among the Python modules under root/python, as offence lines. A module's
+    imports of the packages it lies in are left out: those run before it anyway."""
+    modules = {}
+    for directory, _, names in os.walk(os.path.join(root, "python")):
+        for name in names:
+            if name.endswith(".py"):
+                path = os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
+                modules[python_module_name(os.path.join(root, path))] = path
+    graph = {}
+    for module, path in sorted(modules.items()):
+        with open(os.path.join(root, path), encoding="utf-8") as file:
+            tree = ast.parse(file.read(), path)
+        packages = {".".join(module.split(".")[:n]) for n in range(1, module.count(".") + 1)}
+        targets = set()
+        for statement in import_time_imports(tree.body):
+            targets.update(imported_names(module, path, statement))
+        graph[module] = sorted(name for name in targets
+                               if name in modules and name not in packages | {module})
+    return ["python import cycle: " + knot_text(members, cycle)
+            for members, cycle in cycles(graph)]
+
+
 def main():
     files = library_files()
     graph = include_graph(files)
     offences = (file_cycle_offences(graph) + folder_cycle_offences(graph) +
-                exported_call_offences(files))
+                exported_call_offences(files) + upward_definition_offences(files, graph) +
+                python_import_circles(ROOT))
     for offence in offences:
         print(offence)
     return 1 if offences else 0

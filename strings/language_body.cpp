@@ -3,10 +3,6 @@
 #include "fileio/field_reader.h"
 #include "strings/language_file.h"
 
-uint32_t LanguageFileLocale(FileInfo& record) {
-    return LanguageOf(record).locale;
-}
-
 VemoStatus ReadLanguageBody(FileInfo& record, bool verifyCrc) {
     VemoStatus status = ReadResourcePrologue(record, verifyCrc);
     if (status != VEMO_OK) return status;

@@ -16,6 +16,8 @@ struct LanguageExtension : KindExtension {
     uint32_t locale = 0;
     uint32_t stringCount = 0;   // a 24-bit value
     OffsetTable stringOffsets;  // slot 0 unused; entry n is the offset of string n, 0 if empty
+
+    uint32_t Locale() const override { return locale; }
 };
 
 // The record's language extension, created empty on first use.

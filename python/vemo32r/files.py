@@ -31,6 +31,7 @@ if TYPE_CHECKING:
     from .type_file import TypeFile
 
 _Item = TypeVar("_Item")
+_View = TypeVar("_View", bound="ResourceFile")
 
 
 @dataclass(frozen=True)
@@ -170,6 +171,18 @@ class ResourceFile(OpenFile):
         return [word.value for word in words]
 
 
+#: The class of each kind that open_file gives; each kind's module enters its own, so that this
+#: module, which the kinds build on, imports none of them.
+_VIEWS: dict[FileKind, type[ResourceFile]] = {}
+
+
+def _opened_as(view: type[_View]) -> type[_View]:
+    """Class decorator: enters a ResourceFile class as the view open_file gives for its kind."""
+    assert view.kind is not None
+    _VIEWS[view.kind] = view
+    return view
+
+
 def file_kind(path: PathLike) -> FileKind:
     """The kind of a resource file, from its first four bytes: ``S`` or ``U`` followed by
     ``RES``, ``TYP`` or ``FPT``. Raises NotFoundError or FileTypeError."""
@@ -238,17 +251,11 @@ def open_file(
 ) -> "ResourceFile":
     """Open a resource file and return the view of its kind (TypeFile, FptFile or
     LanguageFile). Without ``kind``, the kind is taken from the file's first bytes."""
-    # The views build on this module, so they are imported here rather than at its top.
-    from . import fpt_file, language, type_file
-
-    classes: dict[FileKind, type[ResourceFile]] = {FileKind.TYPE: type_file.TypeFile,
-                                                   FileKind.FPT: fpt_file.FptFile,
-                                                   FileKind.LANGUAGE: language.LanguageFile}
     wanted = FileKind(kind) if kind is not None else file_kind(path)
-    if wanted not in classes:
+    if wanted not in _VIEWS:
         raise FileTypeError(Status.FILE_TYPE, detail=f"{wanted.name} files are not opened here")
-    return classes[wanted](path, min_data_version=min_data_version, verify_crc=verify_crc,
-                           empty_entries=empty_entries)
+    return _VIEWS[wanted](path, min_data_version=min_data_version, verify_crc=verify_crc,
+                          empty_entries=empty_entries)
 
 
 class Entries(Generic[_Item]):

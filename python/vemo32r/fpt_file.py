@@ -9,7 +9,7 @@ from typing import Optional, Sequence, Union
 from . import _library
 from .constants import FileKind, Status
 from .errors import call, error
-from .files import Entries, ResourceFile
+from .files import Entries, ResourceFile, _opened_as
 from .values import Text, encode_text, free_array, take_array
 
 _NAME_SIZE = 512
@@ -124,6 +124,7 @@ class _MemberOutputs:
         return (v[0], v[1]), (v[2], v[3])
 
 
+@_opened_as
 class FptFile(ResourceFile):
     """An FPT file: ``profiles`` (entries), each with its NV and CP members."""
 

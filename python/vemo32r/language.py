@@ -12,7 +12,7 @@ from . import _library
 from ._handle import OwnedHandle
 from .constants import LOCALE_DEFAULT, FileKind, Scope, Status
 from .errors import NotFoundError, ParameterError, VemoError, call
-from .files import ResourceFile
+from .files import ResourceFile, _opened_as
 from .values import (
     PathLike,
     ProgramIdLike,
@@ -70,6 +70,7 @@ class Strings(Mapping[int, Text]):
         return sum(1 for _ in self)
 
 
+@_opened_as
 class LanguageFile(ResourceFile):
     """A language resource file: ``strings`` by index, ``locale``."""
 

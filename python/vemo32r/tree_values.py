@@ -22,9 +22,9 @@ from dataclasses import dataclass
 from typing import TYPE_CHECKING, Callable, Iterator, Optional, Union
 
 from . import _library
+from ._node_reader import NodeReader
 from .constants import BaseType, Status
 from .errors import ParameterError, call, error
-from .type_tree import _NodeReader
 
 if TYPE_CHECKING:
     from .type_tree import TypeTree
@@ -71,7 +71,7 @@ def _fields(handle: ctypes.c_void_p, every_member: bool) -> Iterator[_Field]:
     """Every node of a walk with every array element, without ``every_member`` not the later
     members of unions (nor anything below them); the walk stands on each node while it is
     handled."""
-    reader = _NodeReader()
+    reader = NodeReader()
     stack: list[_Open] = []
     keys: list[Union[str, int]] = []
     call("VemoScanTypeTree", handle, None, None)

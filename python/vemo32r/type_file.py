@@ -10,7 +10,7 @@ from typing import TYPE_CHECKING, Callable, Iterator, Mapping, Optional, Union, 
 from . import _library
 from .constants import BaseType, FileKind, Status
 from .errors import VemoError, call, error
-from .files import Entries, ResourceFile
+from .files import Entries, ResourceFile, _opened_as
 from .type_tree import TypeTree
 from .values import Text, encode_text, free_array, read_text, take_array
 
@@ -130,6 +130,7 @@ class EnumSets(Mapping[int, EnumSet]):
             self._file._set_number("VemoSelectEnumSetByFile", file_name))
 
 
+@_opened_as
 class TypeFile(ResourceFile):
     """A type file: ``nvts``, ``cpts`` (entries, each a type tree) and ``enum_sets``."""
 

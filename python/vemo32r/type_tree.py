@@ -14,13 +14,14 @@ from typing import TYPE_CHECKING, Iterator, Optional, Union
 
 from . import _library
 from ._handle import OwnedHandle
+from ._node_reader import NodeReader
 from .constants import SCALAR_TYPES, BaseType, Status
 from .errors import ParameterError, call, error
-from .values import MAX_TEXT, ProgramIdLike, Text, encode_text, to_program_id
+from .tree_values import EnumLookup, Value, decode_value, encode_value
+from .values import ProgramIdLike, Text, encode_text, to_program_id
 
 if TYPE_CHECKING:
     from .catalog import Catalog
-    from .tree_values import EnumLookup, Value
 
 _DELIVERED = (Status.INCOMPLETE,)
 
@@ -142,36 +143,8 @@ class _Container:
         return f"{self.path}.{name}" if self.path else name
 
 
-class _NodeReader:
-    """The outputs of VemoReadTypeTreeNode, reused from node to node."""
-
-    def __init__(self) -> None:
-        self.type = ctypes.c_uint32()
-        self.offset = ctypes.c_uint16()
-        self.size = ctypes.c_uint16()
-        self.name = ctypes.create_string_buffer(MAX_TEXT)
-        self.length = ctypes.c_uint16()
-        self.info = [(ctypes.c_uint8(), ctypes.c_uint32()) for _ in range(3)]
-
-    def read(self, handle: ctypes.c_void_p) -> bool:
-        """Step the walk; True when a node was delivered, False at the end."""
-        self.length.value = MAX_TEXT
-        infos = [ctypes.byref(part) for pair in self.info for part in pair]
-        status = _library.raw_call(
-            "VemoReadTypeTreeNode",
-            handle,
-            ctypes.byref(self.type),
-            ctypes.byref(self.offset),
-            ctypes.byref(self.size),
-            self.name,
-            ctypes.byref(self.length),
-            *infos,
-        )
-        if status == Status.NO_MORE_NODES:
-            return False
-        if status != Status.INCOMPLETE:
-            raise error(status, "VemoReadTypeTreeNode")
-        return True
+class _NodeReader(NodeReader):
+    """The outputs of VemoReadTypeTreeNode, which also give the node last read as a record."""
 
     def node(self, path: str, depth: int, details: Optional[Details]) -> Node:
         """The node last read, as a record."""
@@ -335,16 +308,12 @@ class TypeTree(OwnedHandle):
         first member), lists for arrays, scaled numbers (raw field values with ``raw``),
         enumeration values as members of an ``IntEnum`` of their set where the type file has
         it. Raises ParameterError for an image shorter than the type."""
-        from .tree_values import decode_value
-
         return decode_value(self, image, self._enums, raw)
 
     def encode(self, value: "Value", raw: bool = False) -> bytes:
         """The bytes of a value given as :meth:`decode` gives it (an enumeration value also by
         name, a union by any one member). Raises ParameterError naming a field whose value
         is missing, does not fit or lies outside its limits."""
-        from .tree_values import encode_value
-
         return encode_value(self, value, self._enums, raw)
 
     def find(self, path: str) -> Node:
