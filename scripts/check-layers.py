@@ -11,8 +11,8 @@
       UPWARD_DEFINITIONS: the kind table's body readers (core/file_kinds.h), and the
       open-file record's constructor and destructor.
   (e) Python modules under python/ that import each other, directly or through others, by
-      the imports that run when a module is imported: those at its top level, in its classes
-      and in its if, try and with blocks, not those inside functions or under
+      every import they run: at the top level, in classes, blocks and inside functions (an
+      import deferred into a function still ties the two modules together), not those under
       "if TYPE_CHECKING:" (which only annotations need).
 Exits 1 when it found any, else 0. Run from anywhere; paths are given from the repository root."""
 import ast
@@ -386,19 +386,20 @@ def is_type_checking(test):
             isinstance(test, ast.Attribute) and test.attr == "TYPE_CHECKING")
 
 
-def import_time_imports(statements):
-    """The import statements that run when a module whose statements these are is imported."""
+def run_imports(statements):
+    """The import statements these statements run, when the module is imported or when one of
+    its functions is called; those under "if TYPE_CHECKING:" never run."""
     for statement in statements:
         if isinstance(statement, (ast.Import, ast.ImportFrom)):
             yield statement
         elif isinstance(statement, ast.If) and is_type_checking(statement.test):
-            yield from import_time_imports(statement.orelse)
-        elif not isinstance(statement, (ast.FunctionDef, ast.AsyncFunctionDef)):
+            yield from run_imports(statement.orelse)
+        else:
             for child in ast.iter_child_nodes(statement):
                 if isinstance(child, ast.ExceptHandler):
-                    yield from import_time_imports(child.body)
+                    yield from run_imports(child.body)
                 elif isinstance(child, ast.stmt):
-                    yield from import_time_imports([child])
+                    yield from run_imports([child])
 
 
 def imported_names(module, path, statement):
@@ -432,7 +433,7 @@ def python_import_circles(root):
             tree = ast.parse(file.read(), path)
         packages = {".".join(module.split(".")[:n]) for n in range(1, module.count(".") + 1)}
         targets = set()
-        for statement in import_time_imports(tree.body):
+        for statement in run_imports(tree.body):
             targets.update(imported_names(module, path, statement))
         graph[module] = sorted(name for name in targets
                                if name in modules and name not in packages | {module})
