@@ -12,6 +12,8 @@
 // - thread string cache hits: requests a thread's own string service answers from its cache;
 // - thread memcpy, the machine: copies of 64 KiB within a thread's own buffers, no library at
 //   all: what the machine gives the same shape of work at the moment of the run;
+// - thread open+read+close 1MiB, the machine: the files of open+close opened, read whole with
+//   one read() and closed without the library: what the machine gives file reading;
 // - thread search beside a refresh: the floor is 8 threads searching their own catalogs, vemo
 //   the same while a ninth thread refreshes its own catalog of 200 files in a loop; the ratio
 //   is how much the refresh slows the searches.
@@ -372,9 +374,24 @@ void RegisterMachine(size_t units) {
     });
 }
 
+void RegisterMachineRead(size_t units) {
+    auto files = std::make_shared<TypeFiles>(units, 10, size_t{1} << 20);
+    RegisterThreadPair("thread open+read+close 1MiB, the machine", units,
+                       [files](benchmark::State&) -> UnitWork {
+                           return [files](size_t unit) {
+                               std::vector<uint8_t> buffer(size_t{2} << 20);
+                               for (size_t i = 0; i < Rounds(40); ++i) {
+                                   if (ReadWholeFile(files->paths[unit], buffer) == 0) return false;
+                               }
+                               return true;
+                           };
+                       });
+}
+
 const bool registered = [] {
     for (uint64_t threads : Sizes("THREADS", {8})) {
         RegisterMachine(threads);
+        RegisterMachineRead(threads);
         RegisterOpenClose(threads);
         RegisterDecodeWalk(threads);
         RegisterWalk(threads);
