@@ -43,9 +43,9 @@ using UnitWork = std::function<bool(size_t unit)>;
 
 // Threads that stay for a whole benchmark and do their units' work each time they are
 // released: an iteration times the work of the units side by side, not the start and end of
-// threads, which the one thread of the floor never pays (about 0.3 ms an iteration, a sixth of
-// a short row, when each iteration started threads of its own). The calling thread does unit 0
-// itself, so count threads work and none waits for a core.
+// threads, which the one thread of the floor never pays (0.15 to 0.5 ms an iteration of 2 to
+// 3 ms when each iteration started threads of its own). The calling thread does unit 0 itself,
+// so count threads work and none waits for a core.
 class ThreadTeam {
   public:
     ThreadTeam(size_t count, const UnitWork& work) : count_(count), work_(work) {
