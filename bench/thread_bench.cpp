@@ -12,6 +12,8 @@
 // - thread string cache hits: requests a thread's own string service answers from its cache;
 // - thread memcpy, the machine: copies of 64 KiB within a thread's own buffers, no library at
 //   all: what the machine gives the same shape of work at the moment of the run;
+// - thread open+read+close 1MiB, the machine: the files of open+close opened, read whole with
+//   one read() and closed without the library: what the machine gives file reading;
 // - thread search beside a refresh: the floor is 8 threads searching their own catalogs, vemo
 //   the same while a ninth thread refreshes its own catalog of 200 files in a loop; the ratio
 //   is how much the refresh slows the searches.
@@ -39,22 +41,57 @@ using namespace vemo_bench;
 // The work of one unit: false when a call failed.
 using UnitWork = std::function<bool(size_t unit)>;
 
-// Runs work(0) to work(count - 1) on threads of their own, released together.
-bool RunThreads(size_t count, const UnitWork& work) {
-    std::atomic<bool> go = false;
-    std::atomic<bool> failed = false;
-    {
-        std::vector<std::jthread> threads;
-        for (size_t unit = 0; unit < count; ++unit) {
-            threads.emplace_back([&, unit] {
-                while (!go) std::this_thread::yield();
-                if (!work(unit)) failed = true;
-            });
+// Threads that stay for a whole benchmark and do their units' work each time they are
+// released: an iteration times the work of the units side by side, not the start and end of
+// threads, which the one thread of the floor never pays (0.15 to 0.5 ms an iteration of 2 to
+// 3 ms when each iteration started threads of its own). The calling thread does unit 0 itself,
+// so count threads work and none waits for a core.
+class ThreadTeam {
+  public:
+    ThreadTeam(size_t count, const UnitWork& work) : count_(count), work_(work) {
+        for (size_t unit = 1; unit < count; ++unit) {
+            helpers_.emplace_back([this, unit] { Serve(unit); });
         }
-        go = true;
     }
-    return !failed;
-}
+    ~ThreadTeam() {
+        stop_ = true;
+        helpers_.clear();  // joins them
+    }
+    ThreadTeam(const ThreadTeam&) = delete;
+    ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+    // Runs work(0) to work(count - 1) once, side by side; false when a call failed.
+    bool Run() {
+        failed_ = false;
+        finished_ = 0;
+        round_.fetch_add(1, std::memory_order_release);
+        if (count_ > 0 && !work_(0)) failed_ = true;
+        while (finished_.load(std::memory_order_acquire) + 1 < count_) std::this_thread::yield();
+        return !failed_;
+    }
+
+  private:
+    void Serve(size_t unit) {
+        for (uint64_t seen = 0;;) {
+            uint64_t round = 0;
+            while ((round = round_.load(std::memory_order_acquire)) == seen) {
+                if (stop_) return;
+                std::this_thread::yield();
+            }
+            seen = round;
+            if (!work_(unit)) failed_ = true;
+            finished_.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    const size_t count_;
+    const UnitWork& work_;
+    std::atomic<uint64_t> round_{0};
+    std::atomic<size_t> finished_{0};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> stop_{false};
+    std::vector<std::jthread> helpers_;
+};
 
 // Registers the pair of a row: every unit in turn on one thread, and every unit on its own.
 void RegisterThreadPair(const std::string& row, size_t units,
@@ -71,8 +108,9 @@ void RegisterThreadPair(const std::string& row, size_t units,
     auto together = [units, prepare](benchmark::State& state) {
         const UnitWork work = prepare(state);
         if (state.error_occurred()) return;
+        ThreadTeam team(units, work);
         for (auto _ : state) {
-            if (!RunThreads(units, work)) return state.SkipWithError("a call failed");
+            if (!team.Run()) return state.SkipWithError("a call failed");
         }
     };
     RegisterPair(row, std::to_string(units) + "-threads", inTurn, together,
@@ -298,8 +336,9 @@ void SearchBeside(benchmark::State& state, const SearchCatalogs& catalogs, size_
             ++refreshes;
         }
     });
+    ThreadTeam team(units, searches);
     for (auto _ : state) {
-        if (!RunThreads(units, searches)) state.SkipWithError("a search failed");
+        if (!team.Run()) state.SkipWithError("a search failed");
     }
     done = true;
     refresher.join();
@@ -335,9 +374,24 @@ void RegisterMachine(size_t units) {
     });
 }
 
+void RegisterMachineRead(size_t units) {
+    auto files = std::make_shared<TypeFiles>(units, 10, size_t{1} << 20);
+    RegisterThreadPair("thread open+read+close 1MiB, the machine", units,
+                       [files](benchmark::State&) -> UnitWork {
+                           return [files](size_t unit) {
+                               std::vector<uint8_t> buffer(size_t{2} << 20);
+                               for (size_t i = 0; i < Rounds(40); ++i) {
+                                   if (ReadWholeFile(files->paths[unit], buffer) == 0) return false;
+                               }
+                               return true;
+                           };
+                       });
+}
+
 const bool registered = [] {
     for (uint64_t threads : Sizes("THREADS", {8})) {
         RegisterMachine(threads);
+        RegisterMachineRead(threads);
         RegisterOpenClose(threads);
         RegisterDecodeWalk(threads);
         RegisterWalk(threads);

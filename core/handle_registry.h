@@ -5,8 +5,9 @@
 // record. A call locks the slot its handle names and then checks that the slot still answers
 // to that value, so finding needs no lock of the registry at all, and calls on different
 // handles never share a lock. Registering and releasing change a part's list of free slots
-// under that part's exclusive lock (each thread registers in a part of its own); listing the
-// records takes the parts' locks shared.
+// under that part's exclusive lock (each thread registers in a part of its own, and moves to
+// another when it finds its part held by another thread); listing the records takes the parts'
+// locks shared.
 //
 // A record is destroyed when it is released; that happens only while its slot is locked by
 // the releasing call, or for a record nobody else knows (what a string service or a catalog
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 #include "core/fork_guard.h"
@@ -65,9 +67,8 @@ class HandleRegistry final : public ForkLockable {
     // Registers the record (taking it over) and stores its handle in it; null (the record
     // destroyed) when memory is short or the part is full.
     Record* Add(std::unique_ptr<Record> record) {
-        const size_t index = handle_value::NextPart();
+        const auto [index, hold] = LockPartToAdd();
         Part& part = parts_[index];
-        const std::unique_lock hold(part.lock);
         const uint32_t at = TakeSlot(part);
         if (at == kNoSlot) return nullptr;
         Slot& slot = SlotOf(part, at);
@@ -192,6 +193,21 @@ class HandleRegistry final : public ForkLockable {
     static uint32_t UsedSlots(const Part& part) {
         const std::shared_lock hold(part.lock);
         return part.used;
+    }
+
+    // Locks a part to register in: the calling thread's home part, or, while another thread
+    // holds that one, the next part nobody holds, which becomes the thread's home; its home,
+    // waited for, when every part is held.
+    std::pair<size_t, std::unique_lock<std::shared_mutex>> LockPartToAdd() {
+        const size_t home = handle_value::HomePart();
+        for (size_t step = 0; step < parts_.size(); ++step) {
+            const size_t index = (home + step) % parts_.size();
+            std::unique_lock hold(parts_[index].lock, std::try_to_lock);
+            if (!hold.owns_lock()) continue;
+            if (step != 0) handle_value::MoveHomePart(index);
+            return {index, std::move(hold)};
+        }
+        return {home, std::unique_lock(parts_[home].lock)};
     }
 
     // A free slot of the part (under its exclusive lock), made when none is free; kNoSlot when

@@ -4,13 +4,24 @@
 
 namespace handle_value {
 
-size_t NextPart() {
+namespace {
+
+// Finding a handle takes no part lock, so where a record was registered does not matter to the
+// calls on it.
+size_t& Home() {
     static std::atomic<size_t> threads{0};
-    // Each thread registers in a part of its own (round robin over the threads), so that the
-    // part's lock stays with the thread that uses it. Finding a handle takes no part lock, so
-    // where a record was registered does not matter to the calls on it.
-    thread_local const size_t part = threads.fetch_add(1, std::memory_order_relaxed) % kParts;
+    thread_local size_t part = threads.fetch_add(1, std::memory_order_relaxed) % kParts;
     return part;
+}
+
+}  // namespace
+
+size_t HomePart() {
+    return Home();
+}
+
+void MoveHomePart(size_t part) {
+    Home() = part % kParts;
 }
 
 }  // namespace handle_value

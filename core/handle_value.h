@@ -49,8 +49,13 @@ constexpr Parts Decode(uint64_t value) {
             value >> kGenerationShift};
 }
 
-// The part of a registry in which the calling thread registers its records: one of its own, so
-// that threads registering at the same time seldom share a part's lock.
-size_t NextPart();
+// The part of a registry in which the calling thread registers its records: one of its own at
+// first (round robin over the threads), so that threads registering at the same time seldom
+// share a part's lock.
+size_t HomePart();
+
+// Makes part the calling thread's home part: the one it found free when another thread held its
+// own (core/handle_registry.h), so two threads that were given one part go apart after they met.
+void MoveHomePart(size_t part);
 
 }  // namespace handle_value
