@@ -16,6 +16,7 @@
 #include "build_readback.h"
 #include "commands.h"
 #include "description.h"
+#include "description_vocabulary.h"
 #include "exit_status.h"
 #include "json_text.h"
 #include "output.h"
@@ -74,12 +75,13 @@ int RunBuild(const BuildOptions& options) {
         return kExitFailure;
     }
     try {
-        const Description description = DescriptionFromJson(*json);
+        const Json current = CurrentVocabulary(*json);
+        const Description description = DescriptionFromJson(current);
         for (const std::string& warning : description.warnings)
             ReportError(input.Name(), (options.strict ? "" : "warning: ") + warning);
         if (options.strict && !description.warnings.empty()) return kExitFailure;
         bytes = BuildDescription(description);
-        if (!GivesStoredBytes(*json)) {
+        if (!GivesStoredBytes(current)) {
             const std::vector<std::string> problems = ReadBackProblems(description, bytes);
             for (const std::string& problem : problems) ReportError(input.Name(), problem);
             if (!problems.empty()) return kExitFailure;

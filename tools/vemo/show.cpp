@@ -2,7 +2,7 @@
 // the file through the library's public C interface; the JSON view is the file's description,
 // which `vemo build` turns back into the same bytes. Both show a binary file only when the
 // library opens it, and ask the library whether its CRCs hold: a CRC that fails ends the file's
-// view, or with --no-crc is reported as a warning (and in the JSON as "crcFails") while the file
+// view, or with --no-crc is reported as a warning (and in the JSON as "crc_fails") while the file
 // is shown anyway. Entries the library cannot decode are shown as such, and the rest goes on.
 #include <algorithm>
 #include <cctype>
@@ -203,7 +203,7 @@ EntryPlace PlaceOf(EntryChoice::Kind kind) {
         case EntryChoice::kCpt:
             return {"cpts", "cpt"};
         case EntryChoice::kEnum:
-            return {"enumSets", "enumSet"};
+            return {"enum_sets", "enum_set"};
         case EntryChoice::kProfile:
         case EntryChoice::kKey:
             return {"profiles", "profile"};
@@ -295,7 +295,7 @@ std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes, FileInfoHandl
     if (!failedCrcs.empty()) {
         Json failed = Json::array();
         for (const FailedCrc& crc : failedCrcs) failed.push_back(crc.which);
-        (*json)["crcFails"] = failed;
+        (*json)["crc_fails"] = failed;
     }
     if (job.Settings().entry.kind != EntryChoice::kNone) {
         Json entry = ChosenEntry(job, *json);
