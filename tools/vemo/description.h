@@ -69,8 +69,13 @@ class DescriptionError : public std::runtime_error {
 Description DecodeDescription(const vemo_writer::Bytes& bytes, const std::string& fileName);
 vemo_writer::Bytes BuildDescription(const Description& description);
 
-nlohmann::ordered_json DescriptionToJson(const Description& description);
-Description DescriptionFromJson(const nlohmann::ordered_json& json);
+// `types`: the names of NVTs and CPTs by which profile members may name their types (see
+// description_member_types.h); without them, members name their types by number only.
+struct TypeFileNames;
+nlohmann::ordered_json DescriptionToJson(const Description& description,
+                                         const TypeFileNames* types = nullptr);
+Description DescriptionFromJson(const nlohmann::ordered_json& json,
+                                const TypeFileNames* types = nullptr);
 
 // Type definitions: the stored bytes of one NVT or CPT as a tree of named nodes (the root's
 // fields go into `node` beside the record's own fields), and back.

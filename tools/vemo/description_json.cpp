@@ -10,6 +10,7 @@
 #include "build_readback.h"
 #include "description_checks.h"
 #include "description_fields.h"
+#include "description_member_types.h"
 #include "description_names.h"
 #include "description_values.h"
 #include "description_vocabulary.h"
@@ -342,7 +343,7 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
 
 }  // namespace
 
-Json DescriptionToJson(const Description& d) {
+Json DescriptionToJson(const Description& d, const TypeFileNames* types) {
     Json j;
     j["$schema"] = kDescriptionSchema;
     j["version"] = kDescriptionVersion;
@@ -369,6 +370,7 @@ Json DescriptionToJson(const Description& d) {
             break;
         case DescribedKind::kFpt:
             FptBodyJson(d.fpt, j);
+            if (types != nullptr) NameMemberTypes(j, d.header.scope, *types);
             break;
         case DescribedKind::kLanguage:
             LanguageBodyJson(d.language, j);
@@ -951,7 +953,7 @@ void TextFromJson(const Json& j, Description& d) {
 
 }  // namespace
 
-Description DescriptionFromJson(const Json& shown) {
+Description DescriptionFromJson(const Json& shown, const TypeFileNames* types) {
     ObjectAt(shown, "(the description)");
     // What show notes about the file it read (failing CRCs, entries the library cannot decode)
     // is no part of the file to build.
@@ -992,8 +994,12 @@ Description DescriptionFromJson(const Json& shown) {
             OnlyKnownFields(j, "",
                             {"$schema", "version", "kind", "header", "info_words1", "info_words2",
                              "reverse_indexes", "profiles", "raw", "crc_fails"});
-            FptBodyFromJson(j, d);
-            CheckFptFile(j, d.warnings);
+            {
+                const Json resolved = ResolveMemberTypes(
+                    j, d.header.scope, types != nullptr ? *types : TypeFileNames{});
+                FptBodyFromJson(resolved, d);
+                CheckFptFile(resolved, d.warnings);
+            }
             break;
         case DescribedKind::kLanguage:
             OnlyKnownFields(j, "",

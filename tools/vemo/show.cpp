@@ -277,7 +277,7 @@ std::optional<Json> DescriptionOrReason(ShowJob& job, const Bytes& bytes, FileIn
         const Description description = DecodeDescription(bytes, job.Path());
         if (crcsHold && BuildDescription(description) != bytes)
             job.Warn("its description does not build it again byte for byte");
-        return DescriptionToJson(description);
+        return DescriptionToJson(description, &job.Settings().typeNames);
     } catch (const DescriptionError& error) {
         job.Fail(std::string("cannot be described: ") + error.what());
         if (file == nullptr) return std::nullopt;
@@ -391,6 +391,12 @@ void AddShowCommand(CLI::App& app, Action& action) {
                     options->entry = {kinds[i], (*choices)[i], std::nullopt};
             }
             ParseEntry(options->entry);
+            try {
+                options->typeNames = ReadTypeFileNames(options->typeFiles);
+            } catch (const DescriptionError& error) {
+                ReportError("--types", error.what());
+                return kExitFailure;
+            }
             return RunShow(*options);
         });
     command
@@ -417,6 +423,12 @@ void AddShowCommand(CLI::App& app, Action& action) {
     command->add_flag("--expand", options->expandArrays,
                       "Walk every element of an array (without it the walk shows one element of "
                       "each array, the last, as NAME[N-1] at its offset)");
+    command
+        ->add_option("--types", options->typeFiles,
+                     "With --json, name the types of profile members by the NVTs and CPTs of "
+                     "this type file or its description where one name fits; may be repeated")
+        // One file each time it is given, so that it never takes the positional arguments.
+        ->allow_extra_args(false);
     command->add_flag(
         "--no-crc", [options](int64_t) { options->verifyCrc = false; },
         "Show a file whose CRC fails (the failure is still reported)");
