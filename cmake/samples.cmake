@@ -1,5 +1,6 @@
 # The sample resource files: the descriptions in samples/ (JSON, as `vemo show --json` prints
-# them) built with `vemo build` into samples/ of the build tree, keeping their folders. No
+# them) built with `vemo build` into samples/ of the build tree, keeping their folders; the
+# profiles name their members' types from the standard type file (--types). No
 # catalog is made here: it is made where the samples are used (scripts/run-sample.sh), so a
 # copied sample folder never reads the build tree.
 if(TARGET vemo)
@@ -14,7 +15,8 @@ if(TARGET vemo)
     add_custom_command(OUTPUT ${file}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
       COMMAND vemo build ${sample_source}/${description} -o ${file}
-      DEPENDS vemo ${sample_source}/${description}
+              --types ${sample_source}/STANDARD.TYP.json
+      DEPENDS vemo ${sample_source}/${description} ${sample_source}/STANDARD.TYP.json
       COMMENT "Building sample ${name}" VERBATIM)
     list(APPEND sample_files ${file})
   endforeach()

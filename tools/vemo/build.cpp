@@ -16,6 +16,8 @@
 #include "build_readback.h"
 #include "commands.h"
 #include "description.h"
+#include "description_member_types.h"
+#include "description_vocabulary.h"
 #include "exit_status.h"
 #include "json_text.h"
 #include "output.h"
@@ -28,6 +30,7 @@ namespace {
 struct BuildOptions {
     std::string description;
     std::string output;
+    std::vector<std::string> typeFiles;
     bool strict = false;
 };
 
@@ -53,6 +56,13 @@ std::string WriteBeside(const std::string& path, const vemo_writer::Bytes& bytes
 }
 
 int RunBuild(const BuildOptions& options) {
+    TypeFileNames types;
+    try {
+        types = ReadTypeFileNames(options.typeFiles);
+    } catch (const DescriptionError& error) {
+        ReportError("--types", error.what());
+        return kExitFailure;
+    }
     InputFile input(options.description);
     NoteSubject(input.Name());
     if (!input.Error().empty()) {
@@ -74,12 +84,13 @@ int RunBuild(const BuildOptions& options) {
         return kExitFailure;
     }
     try {
-        const Description description = DescriptionFromJson(*json);
+        const Json current = CurrentVocabulary(*json);
+        const Description description = DescriptionFromJson(current, &types);
         for (const std::string& warning : description.warnings)
             ReportError(input.Name(), (options.strict ? "" : "warning: ") + warning);
         if (options.strict && !description.warnings.empty()) return kExitFailure;
         bytes = BuildDescription(description);
-        if (!GivesStoredBytes(*json)) {
+        if (!GivesStoredBytes(current)) {
             const std::vector<std::string> problems = ReadBackProblems(description, bytes);
             for (const std::string& problem : problems) ReportError(input.Name(), problem);
             if (!problems.empty()) return kExitFailure;
@@ -113,6 +124,12 @@ void AddBuildCommand(CLI::App& app, Action& action) {
         ->required();
     command->add_option("-o,--output", options->output,
                         "The file to write (default: standard output)");
+    command
+        ->add_option("--types", options->typeFiles,
+                     "A type file, or its description, whose NVT and CPT names profile members "
+                     "may give as their types (\"type\": \"SNVTtemp\"); may be repeated")
+        // One file each time it is given, so that it never takes the positional arguments.
+        ->allow_extra_args(false);
     command->add_flag("--strict", options->strict,
                       "Refuse values the library reads but an author likely did not mean");
 }

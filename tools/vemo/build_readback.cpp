@@ -21,7 +21,7 @@ namespace {
 std::string PathOfEntry(const std::string& what) {
     static const std::map<std::string, std::string> lists = {{"NVT", "nvts"},
                                                              {"CPT", "cpts"},
-                                                             {"enumeration set", "enumSets"},
+                                                             {"enumeration set", "enum_sets"},
                                                              {"profile", "profiles"},
                                                              {"string", "strings"}};
     const size_t space = what.rfind(' ');
@@ -56,7 +56,7 @@ void CheckCptValueSizes(FileInfoHandle file, const Description& description,
         if (!cpts[i] || sizes[i] == 0) continue;
         const size_t stored = CptValueLength(cpts[i]->afterDefinition);
         if (stored != sizes[i])
-            problems.push_back(FieldPath(ItemPath("cpts", i), "cpValues") +
+            problems.push_back(FieldPath(ItemPath("cpts", i), "cp_values") +
                                Format(": values of %zu bytes; its type holds %u", stored,
                                       static_cast<unsigned>(sizes[i])));
     }
@@ -76,7 +76,7 @@ bool GivesStoredBytes(const nlohmann::ordered_json& json) {
                            [](const auto& item) { return GivesStoredBytes(item); });
     if (!json.is_object()) return false;
     for (const auto& [key, value] : json.items()) {
-        if (key == "definition" || key == "afterDefinition" || key == "raw" || key == "crcFails")
+        if (key == "definition" || key == "after_definition" || key == "raw" || key == "crc_fails")
             return true;
         if (GivesStoredBytes(value)) return true;
     }

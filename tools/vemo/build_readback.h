@@ -10,8 +10,8 @@
 
 namespace vemo {
 
-// Whether a description gives stored bytes of its own ("definition", "afterDefinition", "raw",
-// "crcFails"): the description of a file as another writer made it, which the library need not
+// Whether a description gives stored bytes of its own ("definition", "after_definition", "raw",
+// "crc_fails"): the description of a file as another writer made it, which the library need not
 // read whole (a definition no decoder understands, CRCs that fail) and is built as it is.
 bool GivesStoredBytes(const nlohmann::ordered_json& json);
 

@@ -24,7 +24,7 @@
 namespace vemo {
 
 // The version of the description layout; a description names it in its "version" field.
-// Version 2 adds references by name (an enumeration's "enumSet", a reference's "nvt"); `show
+// Version 2 adds references by name (an enumeration's "enum_set", a reference's "nvt"); `show
 // --json` writes it, and descriptions of version 1 are still read.
 constexpr int kDescriptionVersion = 2;
 constexpr int kOldestDescriptionVersion = 1;
@@ -35,7 +35,7 @@ constexpr const char* kDescriptionSchema = "vemo-description.schema.json";
 enum class DescribedKind { kCatalog, kLanguage, kType, kFpt, kFormat, kLanguageTable };
 
 // The kind's name in a description: "catalog", "language", "type", "fpt", "format",
-// "languageTable".
+// "language_table".
 const char* DescribedKindName(DescribedKind kind);
 
 // The records of a binary kind (StoredFile, from the writer) and the text kinds' own form.
@@ -69,8 +69,13 @@ class DescriptionError : public std::runtime_error {
 Description DecodeDescription(const vemo_writer::Bytes& bytes, const std::string& fileName);
 vemo_writer::Bytes BuildDescription(const Description& description);
 
-nlohmann::ordered_json DescriptionToJson(const Description& description);
-Description DescriptionFromJson(const nlohmann::ordered_json& json);
+// `types`: the names of NVTs and CPTs by which profile members may name their types (see
+// description_member_types.h); without them, members name their types by number only.
+struct TypeFileNames;
+nlohmann::ordered_json DescriptionToJson(const Description& description,
+                                         const TypeFileNames* types = nullptr);
+Description DescriptionFromJson(const nlohmann::ordered_json& json,
+                                const TypeFileNames* types = nullptr);
 
 // Type definitions: the stored bytes of one NVT or CPT as a tree of named nodes (the root's
 // fields go into `node` beside the record's own fields), and back.
@@ -82,6 +87,10 @@ size_t DefinitionToJson(const vemo_writer::Bytes& bytes, uint8_t formatVersion,
 vemo_writer::Bytes DefinitionFromJson(const nlohmann::ordered_json& node, uint8_t formatVersion,
                                       const std::string& path,
                                       std::vector<std::string>* warnings = nullptr);
+
+// The base type code of a node's type name: the name the --json outputs give ("signed_long") or
+// the library's ("signed long int"); 0 for neither.
+uint8_t TypeCodeOfName(const std::string& name);
 
 // Texts: stored bytes read as Latin-1 are UTF-8 in JSON; back, a character beyond Latin-1 is an
 // error at `path`.

@@ -16,6 +16,12 @@ namespace {
 
 constexpr const char* kPrefixes[] = {"SNVT", "UNVT", "SCPT", "UCPT"};
 
+// The base type code a node's "type" gives, by name or number; 0 for anything else.
+uint32_t TypeCodeOf(const DescJson& type) {
+    if (type.is_string()) return TypeCodeOfName(type.get<std::string>());
+    return type.is_number_unsigned() ? type.get<uint32_t>() : 0;
+}
+
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -88,29 +94,29 @@ class NodeChecks {
 
     void Node(const DescJson& node, const std::string& path) {
         if (!node.is_object()) return;
-        const std::string type = node.value("type", "");
-        if (node.contains("fields")) {
-            const DescJson& fields = node.at("fields");
-            const std::string at = FieldPath(path, "fields");
+        const uint32_t type = TypeCodeOf(node.value("type", DescJson()));
+        if (node.contains("members")) {
+            const DescJson& fields = node.at("members");
+            const std::string at = FieldPath(path, "members");
             WarnRepeatedNames(fields, at, "name", warnings_);
             for (size_t i = 0; i < fields.size(); ++i) {
                 WarnEmptyName(fields[i], ItemPath(at, i), "name", warnings_);
                 Node(fields[i], ItemPath(at, i));
             }
         }
-        if (type == "array") {
+        if (type == VEMO_TYPE_ARRAY) {
             if (node.value("count", 1u) == 0)
                 warnings_.push_back(FieldPath(path, "count") + ": an array of no element");
             if (node.contains("element")) Node(node.at("element"), FieldPath(path, "element"));
         }
-        if (type == "enum" && node.value("enumByte", 0u) == file_.scope &&
-            !file_.enumSets.contains(node.value("enumWord", 0u)))
-            warnings_.push_back(FieldPath(path, "enumWord") + ": no enumeration set " +
-                                std::to_string(node.value("enumWord", 0u)) + " in this file");
-        if (type == "reference" && node.value("scope", 0u) == file_.scope &&
-            !file_.nvts.contains(node.value("index", 0u)))
-            warnings_.push_back(FieldPath(path, "index") + ": no NVT " +
-                                std::to_string(node.value("index", 0u)) + " in this file");
+        if (type == VEMO_TYPE_ENUM && node.value("enum_byte", 0u) == file_.scope &&
+            !file_.enumSets.contains(node.value("enum_word", 0u)))
+            warnings_.push_back(FieldPath(path, "enum_word") + ": no enumeration set " +
+                                std::to_string(node.value("enum_word", 0u)) + " in this file");
+        if (type == VEMO_TYPE_REFERENCE && node.value("ref_scope", 0u) == file_.scope &&
+            !file_.nvts.contains(node.value("ref_nvt", 0u)))
+            warnings_.push_back(FieldPath(path, "ref_nvt") + ": no NVT " +
+                                std::to_string(node.value("ref_nvt", 0u)) + " in this file");
         if (node.contains("factors") && node.at("factors").is_array() &&
             node.at("factors").size() == 3 && node.at("factors")[0] == 0)
             warnings_.push_back(FieldPath(path, "factors") +
@@ -123,10 +129,8 @@ class NodeChecks {
 };
 
 // The width in bytes and the sign of an integer scalar by its type name; width 0 otherwise.
-std::pair<size_t, bool> IntegerOf(const std::string& type) {
-    uint32_t code = 0;
-    if (VemoLookupTypeNameString(type.c_str(), &code) != VEMO_OK) return {0, false};
-    switch (code) {
+std::pair<size_t, bool> IntegerOf(const DescJson& type) {
+    switch (TypeCodeOf(type)) {
         case VEMO_TYPE_SIGNED_CHAR:
         case VEMO_TYPE_SIGNED_SHORT:
             return {1, true};
@@ -149,13 +153,14 @@ std::pair<size_t, bool> IntegerOf(const std::string& type) {
 // A CPT of an integer type whose value arrays hold a number beyond its minimum or maximum.
 void CheckCptValueLimits(const DescJson& cpt, const std::string& path,
                          std::vector<std::string>& warnings) {
-    const auto [width, isSigned] = IntegerOf(cpt.value("type", ""));
-    if (width == 0 || !cpt.contains("cpValues") || !cpt.contains("min") || !cpt.contains("max"))
+    const auto [width, isSigned] = IntegerOf(cpt.value("type", DescJson()));
+    if (width == 0 || !cpt.contains("cp_values") || !cpt.contains("minimum") ||
+        !cpt.contains("maximum"))
         return;
-    const int64_t low = cpt.at("min").get<int64_t>();
-    const int64_t high = cpt.at("max").get<int64_t>();
-    const DescJson& values = cpt.at("cpValues").at("values");
-    const std::string at = FieldPath(FieldPath(path, "cpValues"), "values");
+    const int64_t low = cpt.at("minimum").get<int64_t>();
+    const int64_t high = cpt.at("maximum").get<int64_t>();
+    const DescJson& values = cpt.at("cp_values").at("values");
+    const std::string at = FieldPath(FieldPath(path, "cp_values"), "values");
     for (size_t i = 0; i < values.size(); ++i) {
         if (!IsHexItem(values[i])) continue;  // a value is checked as it is encoded
         const vemo_writer::Bytes bytes = HexBytes(values[i].get<std::string>(), ItemPath(at, i));
@@ -166,7 +171,7 @@ void CheckCptValueLimits(const DescJson& cpt, const std::string& path,
         if (isSigned && (value & sign)) value -= 2 * sign;
         if (value < low || value > high)
             warnings.push_back(ItemPath(at, i) + ": " + std::to_string(value) +
-                               " is outside min and max (" + std::to_string(low) + " to " +
+                               " is outside minimum and maximum (" + std::to_string(low) + " to " +
                                std::to_string(high) + ")");
     }
 }
@@ -180,9 +185,9 @@ void CheckTypeList(const DescJson& root, const char* list, const FileReferences&
     // and the entry is not found again.
     std::vector<std::string> unreadable;
     WarnRepeats<uint32_t>(
-        entries, list, "entryNumber",
+        entries, list, "entry_number",
         [](const DescJson& entry, size_t i) -> std::optional<uint32_t> {
-            const uint32_t own = entry.value("entryNumber", 0u);
+            const uint32_t own = entry.value("entry_number", 0u);
             return own != 0 ? own : static_cast<uint32_t>(i + 1);
         },
         "entry number", unreadable);
@@ -203,12 +208,12 @@ void CheckTypeList(const DescJson& root, const char* list, const FileReferences&
 }
 
 void CheckEnumSets(const DescJson& root, std::vector<std::string>& warnings) {
-    if (!root.contains("enumSets")) return;
-    const DescJson& sets = root.at("enumSets");
-    WarnRepeatedNames(sets, "enumSets", "tag", warnings);
+    if (!root.contains("enum_sets")) return;
+    const DescJson& sets = root.at("enum_sets");
+    WarnRepeatedNames(sets, "enum_sets", "tag", warnings);
     for (size_t i = 0; i < sets.size(); ++i) {
         if (!sets[i].is_object()) continue;
-        const std::string path = ItemPath("enumSets", i);
+        const std::string path = ItemPath("enum_sets", i);
         WarnEmptyName(sets[i], path, "tag", warnings);
         const DescJson& members = sets[i].at("members");
         const std::string at = FieldPath(path, "members");
@@ -243,8 +248,8 @@ void CheckTypeFile(const DescJson& root, const vemo_writer::HeaderFields& header
         warnings.push_back("header.scope: 0 is the scope of the standard set, not of a user set");
     FileReferences references;
     references.scope = header.scope;
-    references.nvts = EntryNumbers(root, "nvts", "entryNumber");
-    references.enumSets = EntryNumbers(root, "enumSets", "setNumber");
+    references.nvts = EntryNumbers(root, "nvts", "entry_number");
+    references.enumSets = EntryNumbers(root, "enum_sets", "set_number");
     CheckTypeList(root, "nvts", references, warnings);
     CheckTypeList(root, "cpts", references, warnings);
     CheckEnumSets(root, warnings);
@@ -262,16 +267,16 @@ void CheckFptFile(const DescJson& root, std::vector<std::string>& warnings) {
         if (!profiles[i].is_object()) continue;
         const std::string path = ItemPath("profiles", i);
         WarnEmptyName(profiles[i], path, "name", warnings);
-        for (const char* list : {"nvMembers", "cpMembers"}) {
+        for (const char* list : {"nv_members", "cp_members"}) {
             if (!profiles[i].contains(list)) continue;
             const DescJson& members = profiles[i].at(list);
             const std::string at = FieldPath(path, list);
             WarnRepeatedNames(members, at, "name", warnings);
             WarnRepeats<uint32_t>(
-                members, at, "memberNumber",
+                members, at, "member_number",
                 [](const DescJson& m, size_t) -> std::optional<uint32_t> {
-                    if (!m.contains("memberNumber")) return std::nullopt;
-                    return m.at("memberNumber").get<uint32_t>();
+                    if (!m.contains("member_number")) return std::nullopt;
+                    return m.at("member_number").get<uint32_t>();
                 },
                 "member number", warnings);
             for (size_t m = 0; m < members.size(); ++m)

@@ -50,7 +50,7 @@ const char* DescribedKindName(DescribedKind kind) {
         case DescribedKind::kFormat:
             return "format";
         case DescribedKind::kLanguageTable:
-            return "languageTable";
+            return "language_table";
     }
     return "unknown";
 }

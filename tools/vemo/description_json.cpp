@@ -10,8 +10,10 @@
 #include "build_readback.h"
 #include "description_checks.h"
 #include "description_fields.h"
+#include "description_member_types.h"
 #include "description_names.h"
 #include "description_values.h"
+#include "description_vocabulary.h"
 #include "output.h"
 
 namespace vemo {
@@ -68,23 +70,33 @@ const char* CatalogKindName(uint8_t kind) {
 
 // ---- To JSON ----
 
+// As the --json outputs write a data version.
+Json DataVersionJson(uint16_t major, uint8_t minor) {
+    return {{"major", major}, {"minor", minor}};
+}
+
+// A member count as its two stored parts, as the --json outputs write them.
+Json CountsJson(size_t members, uint8_t second) {
+    return {members - second, second};
+}
+
 Json HeaderJson(const HeaderFields& h, DescribedKind kind) {
     Json j;
-    j["formatVersion"] = h.formatVersion;
-    j["formatRevision"] = h.formatRevision;
+    j["format_version"] = h.formatVersion;
+    j["format_revision"] = h.formatRevision;
     j["set"] = h.userSet ? "user" : "standard";
     if (!h.magic.empty()) j["magic"] = Latin1ToUtf8(h.magic);
-    j["versionText"] = Latin1ToUtf8(h.versionText);
-    j["creatorText"] = Latin1ToUtf8(h.creatorText);
-    j["descriptionText"] = Latin1ToUtf8(h.descriptionText);
+    j["version_text"] = Latin1ToUtf8(h.versionText);
+    j["creator_text"] = Latin1ToUtf8(h.creatorText);
+    j["description_text"] = Latin1ToUtf8(h.descriptionText);
     j["info"] = {h.infoByteA, h.infoValueA, h.infoByteB, h.infoValueB};
-    j["dataVersion"] = {h.dataVersionMajor, h.dataVersionMinor};
+    j["data_version"] = DataVersionJson(h.dataVersionMajor, h.dataVersionMinor);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04u-%02u-%02u %02u:%02u:%02u", h.stampYear, h.stampMonth,
                   h.stampDay, h.stampHour, h.stampMinute, h.stampSecond);
-    j["timeStamp"] = stamp;
+    j["time_stamp"] = stamp;
     if (IsResource(kind)) {
-        j["programId"] = Hex8(h.programId);
+        j["program_id_template"] = Hex8(h.programId);
         j["scope"] = h.scope;
     }
     return j;
@@ -122,14 +134,14 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version,
                                          : Json(HexText(Bytes(rest.begin() + 1 + i * size,
                                                               rest.begin() + 1 + (i + 1) * size))));
             }
-            j["cpValues"] = {{"flags", flags}, {"values", values}};
+            j["cp_values"] = {{"flags", flags}, {"values", values}};
         } else {
-            j["afterDefinition"] = HexText(rest);
+            j["after_definition"] = HexText(rest);
         }
     }
     if (version >= 3) j["obsolete"] = record.obsolete;
-    if (record.entryNumber != 0) j["entryNumber"] = record.entryNumber;
-    if (!record.inNameIndex) j["inNameIndex"] = false;
+    if (record.entryNumber != 0) j["entry_number"] = record.entryNumber;
+    if (!record.inNameIndex) j["in_name_index"] = false;
     if (record.reserved != std::array<uint16_t, 2>{}) j["reserved"] = record.reserved;
     if (record.at) j["at"] = *record.at;
 }
@@ -137,8 +149,8 @@ void TypeRecordJson(const StoredTypeRecord& record, uint8_t version,
 Json EnumSetJson(const StoredEnumSet& set) {
     Json j;
     j["tag"] = Latin1ToUtf8(set.tag);
-    j["fileName"] = Latin1ToUtf8(set.fileName);
-    if (set.setNumber != 0) j["setNumber"] = set.setNumber;
+    j["file_name"] = Latin1ToUtf8(set.fileName);
+    if (set.setNumber != 0) j["set_number"] = set.setNumber;
     if (!set.indexed) j["indexed"] = false;
     if (set.reserved != 0) j["reserved"] = set.reserved;
     if (set.at) j["at"] = *set.at;
@@ -146,7 +158,7 @@ Json EnumSetJson(const StoredEnumSet& set) {
     for (const StoredEnumMember& m : set.members) {
         Json member = {{"value", m.value}, {"name", Latin1ToUtf8(m.name)}};
         if (m.infoByte != 0 || m.infoValue != 0) member["info"] = {m.infoByte, m.infoValue};
-        if (m.nameOffset) member["nameOffset"] = *m.nameOffset;
+        if (m.nameOffset) member["name_offset"] = *m.nameOffset;
         j["members"].push_back(member);
     }
     return j;
@@ -161,9 +173,9 @@ Json Entries(const std::vector<std::optional<T>>& entries, F toJson) {
 
 void TypeBodyJson(const TypeFileContent& c,
                   const std::vector<Description::CptValueForm>& cptValueForms, Json& j) {
-    j["infoWords1"] = c.infoWords1;
-    j["infoWords2"] = c.infoWords2;
-    if (c.unsortedNameIndex) j["unsortedNameIndex"] = true;
+    j["info_words1"] = c.infoWords1;
+    j["info_words2"] = c.infoWords2;
+    if (c.unsortedNameIndex) j["unsorted_name_index"] = true;
     auto record = [&](const StoredTypeRecord& r) {
         Json entry;
         TypeRecordJson(r, c.formatVersion, {}, entry);
@@ -178,7 +190,7 @@ void TypeBodyJson(const TypeFileContent& c,
         if (c.cpts[i]) TypeRecordJson(*c.cpts[i], c.formatVersion, form, entry);
         j["cpts"].push_back(std::move(entry));
     }
-    j["enumSets"] = Entries(c.enumSets, EnumSetJson);
+    j["enum_sets"] = Entries(c.enumSets, EnumSetJson);
 }
 
 Json InfoPairsJson(const FptInfoPairs& info) {
@@ -198,19 +210,19 @@ Json ValuesJson(const std::array<Bytes, N>& values, uint8_t flags,
 template <typename Member>
 void MemberFrameJson(const Member& m, Json& j) {
     if (!m.extra.empty()) j["extra"] = HexText(m.extra);
-    if (m.recordLength) j["recordLength"] = *m.recordLength;
+    if (m.recordLength) j["record_length"] = *m.recordLength;
 }
 
 Json NvMemberJson(const FptNvMember& m, uint8_t version) {
     Json j;
     j["name"] = Latin1ToUtf8(m.name);
-    if (version >= 3) j["memberNumber"] = m.memberNumber;
-    j["leadByte"] = m.leadByte;
+    if (version >= 3) j["member_number"] = m.memberNumber;
+    j["lead_byte"] = m.leadByte;
     j["info"] = InfoPairsJson(m.info);
-    j["attributeByte"] = m.attributeByte;
-    j["attributeValue"] = m.attributeValue;
-    j["memberFlags"] = m.memberFlags;
-    j["valueLength"] = m.valueLength;
+    j["attribute_byte"] = m.attributeByte;
+    j["attribute_value"] = m.attributeValue;
+    j["flags"] = m.memberFlags;
+    j["value_length"] = m.valueLength;
     if (m.valueLength != 0) j["values"] = ValuesJson(m.values, m.memberFlags, {0x02, 0x01, 0x04});
     MemberFrameJson(m, j);
     return j;
@@ -219,16 +231,16 @@ Json NvMemberJson(const FptNvMember& m, uint8_t version) {
 Json CpMemberJson(const FptCpMember& m, uint8_t version) {
     Json j;
     j["name"] = Latin1ToUtf8(m.name);
-    j["attributeWord"] = m.attributeWord;
-    if (version >= 3) j["memberNumber"] = m.memberNumber;
-    if (version >= 4) j["arrayDetails"] = {m.arrayDetail1, m.arrayDetail2};
-    j["leadByte"] = m.leadByte;
+    j["attribute_word"] = m.attributeWord;
+    if (version >= 3) j["member_number"] = m.memberNumber;
+    if (version >= 4) j["array_details"] = {m.arrayDetail1, m.arrayDetail2};
+    j["lead_byte"] = m.leadByte;
     j["info"] = InfoPairsJson(m.info);
-    j["attributeByte"] = m.attributeByte;
-    j["attributeValue"] = m.attributeValue;
-    j["memberByte"] = m.memberByte;
-    j["valueFlags"] = m.valueFlags;
-    j["valueLength"] = m.valueLength;
+    j["attribute_byte"] = m.attributeByte;
+    j["attribute_value"] = m.attributeValue;
+    j["member_byte"] = m.memberByte;
+    j["value_flags"] = m.valueFlags;
+    j["value_length"] = m.valueLength;
     if (m.valueLength != 0)
         j["values"] = ValuesJson(m.values, m.valueFlags, {0x04, 0x02, 0x01, 0x08});
     MemberFrameJson(m, j);
@@ -236,35 +248,35 @@ Json CpMemberJson(const FptCpMember& m, uint8_t version) {
 }
 
 void FptBodyJson(const FptFile& f, Json& j) {
-    j["infoWords1"] = f.infoWords1;
-    j["infoWords2"] = f.infoWords2;
-    if (f.reverseIndexes) j["reverseIndexes"] = true;
+    j["info_words1"] = f.infoWords1;
+    j["info_words2"] = f.infoWords2;
+    if (f.reverseIndexes) j["reverse_indexes"] = true;
     const uint8_t v = f.formatVersion;
     j["profiles"] = Entries(f.entries, [v](const FptProfile& p) {
         Json profile;
         profile["name"] = Latin1ToUtf8(p.name);
         profile["key"] = p.key;
-        if (p.entryNumber) profile["entryNumber"] = *p.entryNumber;
+        if (p.entryNumber) profile["entry_number"] = *p.entryNumber;
         if (v >= 2) profile["obsolete"] = p.obsolete;
         if (v >= 3) profile["inherit"] = p.inherit;
         profile["info"] = InfoPairsJson(p.info);
-        profile["nvCount2"] = p.nvCount2;
-        profile["cpCount2"] = p.cpCount2;
-        profile["tailByte"] = p.tailByte;
+        profile["nv_counts"] = CountsJson(p.nvMembers.size(), p.nvCount2);
+        profile["cp_counts"] = CountsJson(p.cpMembers.size(), p.cpCount2);
+        profile["tail_byte"] = p.tailByte;
         if (!p.indexed) profile["indexed"] = false;
         if (p.reserved != 0) profile["reserved"] = p.reserved;
         if (p.at) profile["at"] = *p.at;
-        profile["nvMembers"] = Json::array();
-        for (const auto& m : p.nvMembers) profile["nvMembers"].push_back(NvMemberJson(m, v));
-        profile["cpMembers"] = Json::array();
-        for (const auto& m : p.cpMembers) profile["cpMembers"].push_back(CpMemberJson(m, v));
+        profile["nv_members"] = Json::array();
+        for (const auto& m : p.nvMembers) profile["nv_members"].push_back(NvMemberJson(m, v));
+        profile["cp_members"] = Json::array();
+        for (const auto& m : p.cpMembers) profile["cp_members"].push_back(CpMemberJson(m, v));
         return profile;
     });
 }
 
 void LanguageBodyJson(const LanguageFile& l, Json& j) {
     j["locale"] = l.locale;
-    if (l.formatVersion >= 3) j["extraField"] = l.extraField;
+    if (l.formatVersion >= 3) j["extra_field"] = l.extraField;
     j["strings"] = Json::array();
     for (const LanguageString& s : l.strings) {
         if (s.empty) {
@@ -272,10 +284,10 @@ void LanguageBodyJson(const LanguageFile& l, Json& j) {
             continue;
         }
         Json string = {{"text", Latin1ToUtf8(s.text)}};
-        if (s.textForm != 0) string["textForm"] = s.textForm;
-        if (s.leadField) string["leadField"] = *s.leadField;
+        if (s.textForm != 0) string["text_form"] = s.textForm;
+        if (s.leadField) string["lead_field"] = *s.leadField;
         if (s.reserved != 0) string["reserved"] = s.reserved;
-        if (s.recordLength) string["recordLength"] = *s.recordLength;
+        if (s.recordLength) string["record_length"] = *s.recordLength;
         if (s.at) string["at"] = *s.at;
         j["strings"].push_back(string.size() == 1 ? string["text"] : string);
     }
@@ -297,15 +309,15 @@ void RemainderJson(const StoredRemainder& r, Json& j) {
             raw["bytes"].push_back({{"offset", patch.offset}, {"hex", HexText(patch.bytes)}});
     }
     if (r.size) raw["size"] = *r.size;
-    if (r.headerCrc) raw["headerCrc"] = *r.headerCrc;
-    if (r.dataCrc) raw["dataCrc"] = *r.dataCrc;
+    if (r.headerCrc) raw["header_crc"] = *r.headerCrc;
+    if (r.dataCrc) raw["data_crc"] = *r.dataCrc;
     j["raw"] = raw;
 }
 
 void CatalogBodyJson(const CatalogDescription& c, Json& j) {
     j["stale"] = c.stale;
-    if (c.freeSpace != 0) j["freeSpace"] = c.freeSpace;
-    if (c.unreferencedBytes != 0) j["unreferencedBytes"] = c.unreferencedBytes;
+    if (c.freeSpace != 0) j["free_space"] = c.freeSpace;
+    if (c.unreferencedBytes != 0) j["unreferenced_bytes"] = c.unreferencedBytes;
     j["directories"] = Json::array();
     for (size_t i = 0; i < c.directories.size(); ++i) {
         Json directory = {{"path", Latin1ToUtf8(c.directories[i])}};
@@ -318,9 +330,9 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
         const char* kind = CatalogKindName(f.kind);
         file["kind"] = kind != nullptr ? Json(kind) : Json(f.kind);
         file["scope"] = f.scope;
-        file["programIdTemplate"] = Hex8(f.programIdTemplate);
+        file["program_id_template"] = Hex8(f.programIdTemplate);
         file["directory"] = f.directoryNumber;
-        file["dataVersion"] = {f.dataVersionMajor, f.dataVersionMinor};
+        file["data_version"] = DataVersionJson(f.dataVersionMajor, f.dataVersionMinor);
         file["locale"] = f.locale;
         file["path"] = Latin1ToUtf8(f.path);
         RecordFrameJson(f.frame, file);
@@ -331,7 +343,7 @@ void CatalogBodyJson(const CatalogDescription& c, Json& j) {
 
 }  // namespace
 
-Json DescriptionToJson(const Description& d) {
+Json DescriptionToJson(const Description& d, const TypeFileNames* types) {
     Json j;
     j["$schema"] = kDescriptionSchema;
     j["version"] = kDescriptionVersion;
@@ -343,9 +355,9 @@ Json DescriptionToJson(const Description& d) {
             j["languages"] = Json::array();
             for (const LanguageLine& line : d.languageLines) {
                 j["languages"].push_back({{"extension", Latin1ToUtf8(line.extension)},
-                                          {"nameIndex", line.nameIndex},
+                                          {"name_index", line.nameIndex},
                                           {"locale", line.locale},
-                                          {"msLocaleId", line.msLocaleId}});
+                                          {"ms_locale_id", line.msLocaleId}});
             }
         }
         return j;
@@ -358,6 +370,7 @@ Json DescriptionToJson(const Description& d) {
             break;
         case DescribedKind::kFpt:
             FptBodyJson(d.fpt, j);
+            if (types != nullptr) NameMemberTypes(j, d.header.scope, *types);
             break;
         case DescribedKind::kLanguage:
             LanguageBodyJson(d.language, j);
@@ -401,12 +414,29 @@ std::array<uint16_t, 7> Words(const Json& object, const char* key, const std::st
     return words;
 }
 
+// A data version as {"major": M, "minor": N}, or as the list [M, N] of older descriptions.
+void DataVersionFromJson(const Json& object, const std::string& path, uint16_t& major,
+                         uint8_t& minor) {
+    const std::string at = FieldPath(path, "data_version");
+    std::vector<uint32_t> version;
+    if (Required(object, "data_version", path).is_object()) {
+        const Json& parts = object.at("data_version");
+        OnlyKnownFields(parts, at, {"major", "minor"});
+        version = {UnsignedField(parts, "major", at, 0xFFFF),
+                   UnsignedField(parts, "minor", at, 0xFF)};
+    } else {
+        version = NumberList(object, "data_version", path, {0xFFFF, 0xFF});
+    }
+    major = static_cast<uint16_t>(version[0]);
+    minor = static_cast<uint8_t>(version[1]);
+}
+
 // The time stamp's fields as stored: each must fit its width; one outside the calendar (which
 // the library reads as it is) is a warning.
 void StampFromText(const Json& header, const std::string& path, HeaderFields& h,
                    std::vector<std::string>& warnings) {
-    const std::string at = FieldPath(path, "timeStamp");
-    const std::string text = TextField(header, "timeStamp", path, "2024-01-01 00:00:00");
+    const std::string at = FieldPath(path, "time_stamp");
+    const std::string text = TextField(header, "time_stamp", path, "2024-01-01 00:00:00");
     unsigned y, mo, d, hh, mm, ss;
     char end;
     if (std::sscanf(text.c_str(), "%5u-%3u-%3u %3u:%3u:%3u%c", &y, &mo, &d, &hh, &mm, &ss, &end) !=
@@ -430,18 +460,18 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind,
     const Json& j = ObjectAt(Required(root, "header", ""), path);
     OnlyKnownFields(
         j, path,
-        {"formatVersion", "formatRevision", "set", "magic", "versionText", "creatorText",
-         "descriptionText", "info", "dataVersion", "timeStamp", "programId", "scope"});
+        {"format_version", "format_revision", "set", "magic", "version_text", "creator_text",
+         "description_text", "info", "data_version", "time_stamp", "program_id_template", "scope"});
     HeaderFields h;
-    h.formatVersion = static_cast<uint8_t>(UnsignedField(j, "formatVersion", path, 255));
+    h.formatVersion = static_cast<uint8_t>(UnsignedField(j, "format_version", path, 255));
     uint8_t lowest = 0, highest = 0;
     VemoSupportedFormats(KindCode(kind), &lowest, &highest);
     if (h.formatVersion < lowest || h.formatVersion > highest) {
-        throw DescriptionError(FieldPath(path, "formatVersion"),
+        throw DescriptionError(FieldPath(path, "format_version"),
                                "not supported for this kind (" + std::to_string(lowest) + " to " +
                                    std::to_string(highest) + ")");
     }
-    h.formatRevision = static_cast<uint8_t>(UnsignedField(j, "formatRevision", path, 255, 0));
+    h.formatRevision = static_cast<uint8_t>(UnsignedField(j, "format_revision", path, 255, 0));
     const std::string set = TextField(j, "set", path, "standard");
     if (set != "standard" && set != "user")
         throw DescriptionError(FieldPath(path, "set"), "expected \"standard\" or \"user\"");
@@ -452,7 +482,7 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind,
             throw DescriptionError(FieldPath(path, "magic"), "expected 4 characters");
     }
     const std::pair<const char*, size_t> texts[] = {
-        {"versionText", 252}, {"creatorText", 256}, {"descriptionText", 256}};
+        {"version_text", 252}, {"creator_text", 256}, {"description_text", 256}};
     std::string* fields[] = {&h.versionText, &h.creatorText, &h.descriptionText};
     for (size_t i = 0; i < 3; ++i) {
         *fields[i] = TextField(j, texts[i].first, path, "");
@@ -467,18 +497,15 @@ HeaderFields HeaderFromJson(const Json& root, DescribedKind kind,
         h.infoByteB = static_cast<uint8_t>(info[2]);
         h.infoValueB = info[3];
     }
-    if (Has(j, "dataVersion")) {
-        auto version = NumberList(j, "dataVersion", path, {0xFFFF, 0xFF});
-        h.dataVersionMajor = static_cast<uint16_t>(version[0]);
-        h.dataVersionMinor = static_cast<uint8_t>(version[1]);
-    }
+    if (Has(j, "data_version"))
+        DataVersionFromJson(j, path, h.dataVersionMajor, h.dataVersionMinor);
     StampFromText(j, path, h, warnings);
     if (IsResource(kind)) {
-        h.programId = Id8(j, "programId", path);
+        h.programId = Id8(j, "program_id_template", path);
         h.scope = static_cast<uint8_t>(UnsignedField(j, "scope", path, 255));
         if (h.scope > 6) warnings.push_back(FieldPath(path, "scope") + ": above 6");
-    } else if (Has(j, "programId") || Has(j, "scope")) {
-        throw DescriptionError(FieldPath(path, Has(j, "scope") ? "scope" : "programId"),
+    } else if (Has(j, "program_id_template") || Has(j, "scope")) {
+        throw DescriptionError(FieldPath(path, Has(j, "scope") ? "scope" : "program_id_template"),
                                "a catalog has none");
     }
     return h;
@@ -520,9 +547,9 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
     Bytes definition = Has(j, "definition") ? BytesField(j, "definition", path)
                                             : DefinitionFromJson(j, version, path, &warnings);
     Bytes after;
-    if (Has(j, "cpValues")) {
-        const std::string at = FieldPath(path, "cpValues");
-        const Json& values = ObjectAt(j.at("cpValues"), at);
+    if (Has(j, "cp_values")) {
+        const std::string at = FieldPath(path, "cp_values");
+        const Json& values = ObjectAt(j.at("cp_values"), at);
         OnlyKnownFields(values, at, {"flags", "values"});
         const auto flags = static_cast<uint8_t>(UnsignedField(values, "flags", at, 255));
         const std::string listAt = FieldPath(at, "values");
@@ -542,14 +569,14 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
                 throw DescriptionError(ip, "not as long as the first value array");
         }
         after = CptValueBlock(flags, parts);
-    } else if (cpt && !Has(j, "afterDefinition") && !Has(j, "definition")) {
-        throw DescriptionError(FieldPath(path, "cpValues"), "missing");
+    } else if (cpt && !Has(j, "after_definition") && !Has(j, "definition")) {
+        throw DescriptionError(FieldPath(path, "cp_values"), "missing");
     }
-    if (Has(j, "afterDefinition")) after = BytesField(j, "afterDefinition", path);
+    if (Has(j, "after_definition")) after = BytesField(j, "after_definition", path);
     StoredTypeRecord record(std::move(definition), std::move(after));
     record.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
-    record.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF, 0));
-    record.inNameIndex = BoolField(j, "inNameIndex", path, true);
+    record.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entry_number", path, 0xFFFF, 0));
+    record.inNameIndex = BoolField(j, "in_name_index", path, true);
     if (Has(j, "reserved")) {
         const auto words = NumberList(j, "reserved", path, {0xFFFF, 0xFFFF});
         record.reserved = {static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1])};
@@ -560,9 +587,9 @@ StoredTypeRecord TypeRecordFromJson(const Json& j, const std::string& path, uint
 
 StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
     OnlyKnownFields(j, path,
-                    {"tag", "fileName", "setNumber", "indexed", "reserved", "at", "members"});
-    StoredEnumSet set(TextField(j, "tag", path), TextField(j, "fileName", path, ""));
-    set.setNumber = static_cast<uint16_t>(UnsignedField(j, "setNumber", path, 0xFFFF, 0));
+                    {"tag", "file_name", "set_number", "indexed", "reserved", "at", "members"});
+    StoredEnumSet set(TextField(j, "tag", path), TextField(j, "file_name", path, ""));
+    set.setNumber = static_cast<uint16_t>(UnsignedField(j, "set_number", path, 0xFFFF, 0));
     set.indexed = BoolField(j, "indexed", path, true);
     set.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
     set.at = PlaceField(j, "at", path);
@@ -571,7 +598,7 @@ StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string mp = ItemPath(at, i);
         const Json& m = ObjectAt(members[i], mp);
-        OnlyKnownFields(m, mp, {"value", "name", "info", "nameOffset"});
+        OnlyKnownFields(m, mp, {"value", "name", "info", "name_offset"});
         uint32_t infoByte = 0, infoValue = 0;
         if (Has(m, "info")) {
             auto info = NumberList(m, "info", mp, {0xFF, 0xFFFFFF});
@@ -582,7 +609,7 @@ StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
         if (name.size() > 255) throw DescriptionError(FieldPath(mp, "name"), "longer than 255");
         set.members.emplace_back(static_cast<uint8_t>(UnsignedField(m, "value", mp, 255)), name,
                                  static_cast<uint8_t>(infoByte), infoValue);
-        set.members.back().nameOffset = OptionalField<uint16_t>(m, "nameOffset", mp, 0xFFFF);
+        set.members.back().nameOffset = OptionalField<uint16_t>(m, "name_offset", mp, 0xFFFF);
     }
     return set;
 }
@@ -591,9 +618,9 @@ void TypeBodyFromJson(const Json& j, Description& d) {
     TypeFileContent& c = d.type;
     c.formatVersion = d.header.formatVersion;
     c.userSet = d.header.userSet;
-    c.infoWords1 = Words(j, "infoWords1", "");
-    c.infoWords2 = Words(j, "infoWords2", "");
-    c.unsortedNameIndex = BoolField(j, "unsortedNameIndex", "", false);
+    c.infoWords1 = Words(j, "info_words1", "");
+    c.infoWords2 = Words(j, "info_words2", "");
+    c.unsortedNameIndex = BoolField(j, "unsorted_name_index", "", false);
     const uint8_t v = c.formatVersion;
     std::vector<std::string>& warnings = d.warnings;
     c.nvts = EntriesFromJson<StoredTypeRecord>(j, "nvts", [&](const Json& e, const std::string& p) {
@@ -602,7 +629,7 @@ void TypeBodyFromJson(const Json& j, Description& d) {
     c.cpts = EntriesFromJson<StoredTypeRecord>(j, "cpts", [&](const Json& e, const std::string& p) {
         return TypeRecordFromJson(e, p, v, true, warnings);
     });
-    c.enumSets = EntriesFromJson<StoredEnumSet>(j, "enumSets", EnumSetFromJson);
+    c.enumSets = EntriesFromJson<StoredEnumSet>(j, "enum_sets", EnumSetFromJson);
 }
 
 FptInfoPairs InfoPairsFromJson(const Json& j, const std::string& path) {
@@ -633,29 +660,30 @@ void ValuesFromJson(const Json& j, const std::string& path, uint32_t length, uin
         values[i] = HexBytes(TextValue(list[i], ip), ip);
         if (values[i].size() != length)
             throw DescriptionError(ip,
-                                   "expected " + std::to_string(length) + " bytes (valueLength)");
+                                   "expected " + std::to_string(length) + " bytes (value_length)");
     }
 }
 
 template <typename Member>
 void MemberFrameFromJson(const Json& j, const std::string& path, Member& m) {
     if (Has(j, "extra")) m.extra = BytesField(j, "extra", path);
-    m.recordLength = OptionalField<uint16_t>(j, "recordLength", path, 0xFFFF);
+    m.recordLength = OptionalField<uint16_t>(j, "record_length", path, 0xFFFF);
 }
 
 FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path,
-                    {"name", "memberNumber", "leadByte", "info", "attributeByte", "attributeValue",
-                     "memberFlags", "valueLength", "values", "extra", "recordLength"});
+    OnlyKnownFields(
+        j, path,
+        {"name", "member_number", "lead_byte", "info", "attribute_byte", "attribute_value", "flags",
+         "value_length", "values", "extra", "record_length"});
     FptNvMember m;
     m.name = TextField(j, "name", path);
-    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
-    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "leadByte", path, 255, 0));
+    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "member_number", path, 0xFFFF, 0));
+    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "lead_byte", path, 255, 0));
     m.info = InfoPairsFromJson(j, path);
-    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attributeByte", path, 255, 0));
-    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attributeValue", path, 0xFFFF, 0));
-    m.memberFlags = static_cast<uint8_t>(UnsignedField(j, "memberFlags", path, 255, 0));
-    m.valueLength = static_cast<uint8_t>(UnsignedField(j, "valueLength", path, 255, 0));
+    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attribute_byte", path, 255, 0));
+    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attribute_value", path, 0xFFFF, 0));
+    m.memberFlags = static_cast<uint8_t>(UnsignedField(j, "flags", path, 255, 0));
+    m.valueLength = static_cast<uint8_t>(UnsignedField(j, "value_length", path, 255, 0));
     ValuesFromJson(j, path, m.valueLength, m.memberFlags, std::array<uint8_t, 3>{0x02, 0x01, 0x04},
                    m.values);
     MemberFrameFromJson(j, path, m);
@@ -664,60 +692,73 @@ FptNvMember NvMemberFromJson(const Json& j, const std::string& path) {
 
 FptCpMember CpMemberFromJson(const Json& j, const std::string& path) {
     OnlyKnownFields(j, path,
-                    {"name", "attributeWord", "memberNumber", "arrayDetails", "leadByte", "info",
-                     "attributeByte", "attributeValue", "memberByte", "valueFlags", "valueLength",
-                     "values", "extra", "recordLength"});
+                    {"name", "attribute_word", "member_number", "array_details", "lead_byte",
+                     "info", "attribute_byte", "attribute_value", "member_byte", "value_flags",
+                     "value_length", "values", "extra", "record_length"});
     FptCpMember m;
     m.name = TextField(j, "name", path);
-    m.attributeWord = static_cast<uint16_t>(UnsignedField(j, "attributeWord", path, 0xFFFF, 0));
-    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "memberNumber", path, 0xFFFF, 0));
-    if (Has(j, "arrayDetails")) {
-        auto details = NumberList(j, "arrayDetails", path, {0xFFFF, 0xFFFF});
+    m.attributeWord = static_cast<uint16_t>(UnsignedField(j, "attribute_word", path, 0xFFFF, 0));
+    m.memberNumber = static_cast<uint16_t>(UnsignedField(j, "member_number", path, 0xFFFF, 0));
+    if (Has(j, "array_details")) {
+        auto details = NumberList(j, "array_details", path, {0xFFFF, 0xFFFF});
         m.arrayDetail1 = static_cast<uint16_t>(details[0]);
         m.arrayDetail2 = static_cast<uint16_t>(details[1]);
     }
-    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "leadByte", path, 255, 0));
+    m.leadByte = static_cast<uint8_t>(UnsignedField(j, "lead_byte", path, 255, 0));
     m.info = InfoPairsFromJson(j, path);
-    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attributeByte", path, 255, 0));
-    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attributeValue", path, 0xFFFF, 0));
-    m.memberByte = static_cast<uint8_t>(UnsignedField(j, "memberByte", path, 255, 0));
-    m.valueFlags = static_cast<uint8_t>(UnsignedField(j, "valueFlags", path, 255, 0));
-    m.valueLength = static_cast<uint16_t>(UnsignedField(j, "valueLength", path, 0xFFFF, 0));
+    m.attributeByte = static_cast<uint8_t>(UnsignedField(j, "attribute_byte", path, 255, 0));
+    m.attributeValue = static_cast<uint16_t>(UnsignedField(j, "attribute_value", path, 0xFFFF, 0));
+    m.memberByte = static_cast<uint8_t>(UnsignedField(j, "member_byte", path, 255, 0));
+    m.valueFlags = static_cast<uint8_t>(UnsignedField(j, "value_flags", path, 255, 0));
+    m.valueLength = static_cast<uint16_t>(UnsignedField(j, "value_length", path, 0xFFFF, 0));
     ValuesFromJson(j, path, m.valueLength, m.valueFlags,
                    std::array<uint8_t, 4>{0x04, 0x02, 0x01, 0x08}, m.values);
     MemberFrameFromJson(j, path, m);
     return m;
 }
 
-// The second count part of `members` members: the first part must fit in 8 bits too.
+// The second part of a count of `members` members: given as the two parts [first, second],
+// as show prints it, or as the second part alone (older descriptions). The first part must fit
+// in 8 bits too.
 uint8_t CountPart(const Json& j, const char* key, const std::string& path, size_t members) {
+    const std::string at = FieldPath(path, key);
     const uint32_t low = members > 255 ? static_cast<uint32_t>(members - 255) : 0;
-    const uint32_t part =
-        UnsignedField(j, key, path, static_cast<uint32_t>(std::min<size_t>(members, 255)), low);
+    const uint32_t high = static_cast<uint32_t>(std::min<size_t>(members, 255));
+    uint32_t part = low;
+    if (Has(j, key) && j.at(key).is_array()) {
+        const auto parts = NumberList(j, key, path, {255, 255});
+        if (parts[0] + parts[1] != members)
+            throw DescriptionError(at, "the parts add up to " +
+                                           std::to_string(parts[0] + parts[1]) + ", not to the " +
+                                           std::to_string(members) + " members");
+        part = parts[1];
+    } else {
+        part = UnsignedField(j, key, path, high, low);
+    }
     if (part < low)
-        throw DescriptionError(FieldPath(path, key), "at least " + std::to_string(low) + " with " +
-                                                         std::to_string(members) + " members");
+        throw DescriptionError(at, "at least " + std::to_string(low) + " with " +
+                                       std::to_string(members) + " members");
     return static_cast<uint8_t>(part);
 }
 
 FptProfile ProfileFromJson(const Json& j, const std::string& path) {
     OnlyKnownFields(
         j, path,
-        {"name", "key", "entryNumber", "obsolete", "inherit", "info", "nvCount2", "cpCount2",
-         "tailByte", "indexed", "reserved", "at", "nvMembers", "cpMembers"});
+        {"name", "key", "entry_number", "obsolete", "inherit", "info", "nv_counts", "cp_counts",
+         "tail_byte", "indexed", "reserved", "at", "nv_members", "cp_members"});
     FptProfile p;
     p.name = TextField(j, "name", path);
     p.key = static_cast<uint16_t>(UnsignedField(j, "key", path, 0xFFFF));
-    if (Has(j, "entryNumber"))
-        p.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entryNumber", path, 0xFFFF));
+    if (Has(j, "entry_number"))
+        p.entryNumber = static_cast<uint16_t>(UnsignedField(j, "entry_number", path, 0xFFFF));
     p.obsolete = static_cast<uint8_t>(UnsignedField(j, "obsolete", path, 255, 0));
     p.inherit = static_cast<uint8_t>(UnsignedField(j, "inherit", path, 255, 0));
     p.info = InfoPairsFromJson(j, path);
-    p.tailByte = static_cast<uint8_t>(UnsignedField(j, "tailByte", path, 255, 0));
+    p.tailByte = static_cast<uint8_t>(UnsignedField(j, "tail_byte", path, 255, 0));
     p.indexed = BoolField(j, "indexed", path, true);
     p.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
     p.at = PlaceField(j, "at", path);
-    for (const char* key : {"nvMembers", "cpMembers"}) {
+    for (const char* key : {"nv_members", "cp_members"}) {
         const std::string at = FieldPath(path, key);
         if (!Has(j, key)) continue;
         const Json& list = ArrayAt(j.at(key), at);
@@ -732,8 +773,8 @@ FptProfile ProfileFromJson(const Json& j, const std::string& path) {
             }
         }
     }
-    p.nvCount2 = CountPart(j, "nvCount2", path, p.nvMembers.size());
-    p.cpCount2 = CountPart(j, "cpCount2", path, p.cpMembers.size());
+    p.nvCount2 = CountPart(j, "nv_counts", path, p.nvMembers.size());
+    p.cpCount2 = CountPart(j, "cp_counts", path, p.cpMembers.size());
     return p;
 }
 
@@ -743,19 +784,20 @@ void FptBodyFromJson(const Json& j, Description& d) {
     f.userSet = d.header.userSet;
     f.scope = d.header.scope;
     f.programId = d.header.programId;
-    f.infoWords1 = Words(j, "infoWords1", "");
-    f.infoWords2 = Words(j, "infoWords2", "");
-    f.reverseIndexes = BoolField(j, "reverseIndexes", "", false);
+    f.infoWords1 = Words(j, "info_words1", "");
+    f.infoWords2 = Words(j, "info_words2", "");
+    f.reverseIndexes = BoolField(j, "reverse_indexes", "", false);
     f.entries = EntriesFromJson<FptProfile>(j, "profiles", ProfileFromJson);
 }
 
 LanguageString StringFromJson(const Json& j, const std::string& path) {
-    OnlyKnownFields(j, path, {"text", "textForm", "leadField", "reserved", "recordLength", "at"});
+    OnlyKnownFields(j, path,
+                    {"text", "text_form", "lead_field", "reserved", "record_length", "at"});
     LanguageString s = Text(TextField(j, "text", path),
-                            static_cast<uint8_t>(UnsignedField(j, "textForm", path, 255, 0)));
-    s.leadField = OptionalField<uint32_t>(j, "leadField", path, 0xFFFFFF);
+                            static_cast<uint8_t>(UnsignedField(j, "text_form", path, 255, 0)));
+    s.leadField = OptionalField<uint32_t>(j, "lead_field", path, 0xFFFFFF);
     s.reserved = static_cast<uint16_t>(UnsignedField(j, "reserved", path, 0xFFFF, 0));
-    s.recordLength = OptionalField<uint16_t>(j, "recordLength", path, 0xFFFF);
+    s.recordLength = OptionalField<uint16_t>(j, "record_length", path, 0xFFFF);
     s.at = PlaceField(j, "at", path);
     return s;
 }
@@ -767,7 +809,7 @@ void LanguageBodyFromJson(const Json& j, Description& d) {
     l.programId = d.header.programId;
     l.scope = d.header.scope;
     l.locale = UnsignedField(j, "locale", "", 0xFFFFFFFF);
-    l.extraField = UnsignedField(j, "extraField", "", 0xFFFFFF, 0);
+    l.extraField = UnsignedField(j, "extra_field", "", 0xFFFFFF, 0);
     const Json& list = ArrayAt(Required(j, "strings", ""), "strings");
     if (list.size() > 0xFFFFFF) throw DescriptionError("strings", "too many strings");
     for (size_t i = 0; i < list.size(); ++i) {
@@ -800,7 +842,7 @@ StoredRemainder RemainderFromJson(const Json& root) {
     if (!Has(root, "raw")) return r;
     const std::string path = "raw";
     const Json& j = ObjectAt(root.at("raw"), path);
-    OnlyKnownFields(j, path, {"bytes", "size", "headerCrc", "dataCrc"});
+    OnlyKnownFields(j, path, {"bytes", "size", "header_crc", "data_crc"});
     if (Has(j, "bytes")) {
         const std::string at = FieldPath(path, "bytes");
         const Json& list = ArrayAt(j.at("bytes"), at);
@@ -815,8 +857,8 @@ StoredRemainder RemainderFromJson(const Json& root) {
         }
     }
     r.size = OptionalField<size_t>(j, "size", path, kMaxOffset);
-    r.headerCrc = OptionalField<uint16_t>(j, "headerCrc", path, 0xFFFF);
-    r.dataCrc = OptionalField<uint16_t>(j, "dataCrc", path, 0xFFFF);
+    r.headerCrc = OptionalField<uint16_t>(j, "header_crc", path, 0xFFFF);
+    r.dataCrc = OptionalField<uint16_t>(j, "data_crc", path, 0xFFFF);
     return r;
 }
 
@@ -824,8 +866,8 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
     CatalogDescription& c = d.catalog;
     c.formatVersion = d.header.formatVersion;
     c.stale = BoolField(j, "stale", "", false);
-    c.freeSpace = UnsignedField(j, "freeSpace", "", kMaxOffset, 0);
-    c.unreferencedBytes = UnsignedField(j, "unreferencedBytes", "", kMaxOffset, 0);
+    c.freeSpace = UnsignedField(j, "free_space", "", kMaxOffset, 0);
+    c.unreferencedBytes = UnsignedField(j, "unreferenced_bytes", "", kMaxOffset, 0);
     const Json& dirs = ArrayAt(Required(j, "directories", ""), "directories");
     for (size_t i = 0; i < dirs.size(); ++i) {
         const std::string path = ItemPath("directories", i);
@@ -843,8 +885,8 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
         const std::string path = ItemPath("files", i);
         const Json& f = ObjectAt(files[i], path);
         OnlyKnownFields(f, path,
-                        {"kind", "scope", "programIdTemplate", "directory", "dataVersion", "locale",
-                         "path", "number", "length", "at", "list"});
+                        {"kind", "scope", "program_id_template", "directory", "data_version",
+                         "locale", "path", "number", "length", "at", "list"});
         CatalogFileEntry entry;
         const Json& kind = Required(f, "kind", path);
         bool known = false;
@@ -857,14 +899,12 @@ void CatalogBodyFromJson(const Json& j, Description& d) {
         if (!known)
             entry.kind = static_cast<uint8_t>(UnsignedValue(kind, FieldPath(path, "kind"), 255));
         entry.scope = static_cast<uint8_t>(UnsignedField(f, "scope", path, 255));
-        entry.programIdTemplate = Id8(f, "programIdTemplate", path);
+        entry.programIdTemplate = Id8(f, "program_id_template", path);
         entry.directoryNumber = static_cast<uint16_t>(UnsignedField(f, "directory", path, 0xFFFF));
         // 0 is a file added by itself; a number beyond the list the library keeps as it is.
         if (entry.directoryNumber > c.directories.size())
             d.warnings.push_back(FieldPath(path, "directory") + ": names no directory of the list");
-        auto version = NumberList(f, "dataVersion", path, {0xFFFF, 0xFF});
-        entry.dataVersionMajor = static_cast<uint16_t>(version[0]);
-        entry.dataVersionMinor = static_cast<uint8_t>(version[1]);
+        DataVersionFromJson(f, path, entry.dataVersionMajor, entry.dataVersionMinor);
         entry.locale = UnsignedField(f, "locale", path, 0xFFFFFFFF, 0);
         entry.path = TextField(f, "path", path);
         entry.frame = RecordFrameFromJson(f, path);
@@ -882,7 +922,7 @@ DescribedKind KindFromJson(const Json& j) {
         if (kind.is_string() && kind.get<std::string>() == DescribedKindName(k)) return k;
     }
     throw DescriptionError("kind",
-                           "expected catalog, language, type, fpt, format or languageTable");
+                           "expected catalog, language, type, fpt, format or language_table");
 }
 
 void TextFromJson(const Json& j, Description& d) {
@@ -897,27 +937,28 @@ void TextFromJson(const Json& j, Description& d) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = ItemPath("languages", i);
         const Json& line = ObjectAt(list[i], path);
-        OnlyKnownFields(line, path, {"extension", "nameIndex", "locale", "msLocaleId"});
+        OnlyKnownFields(line, path, {"extension", "name_index", "locale", "ms_locale_id"});
         LanguageLine l;
         l.extension = TextField(line, "extension", path);
         if (l.extension.empty() || l.extension.find_first_of(" \t\r\n") != std::string::npos)
             throw DescriptionError(FieldPath(path, "extension"), "empty or holds blanks");
-        l.nameIndex = static_cast<int32_t>(IntegerValue(
-            Required(line, "nameIndex", path), FieldPath(path, "nameIndex"), INT32_MIN, INT32_MAX));
+        l.nameIndex =
+            static_cast<int32_t>(IntegerValue(Required(line, "name_index", path),
+                                              FieldPath(path, "name_index"), INT32_MIN, INT32_MAX));
         l.locale = UnsignedField(line, "locale", path, 0xFFFFFFFF);
-        l.msLocaleId = UnsignedField(line, "msLocaleId", path, 0xFFFFFFFF, 0);
+        l.msLocaleId = UnsignedField(line, "ms_locale_id", path, 0xFFFFFFFF, 0);
         d.languageLines.push_back(std::move(l));
     }
 }
 
 }  // namespace
 
-Description DescriptionFromJson(const Json& shown) {
+Description DescriptionFromJson(const Json& shown, const TypeFileNames* types) {
     ObjectAt(shown, "(the description)");
     // What show notes about the file it read (failing CRCs, entries the library cannot decode)
     // is no part of the file to build.
-    Json j = shown;
-    j.erase("crcFails");
+    Json j = CurrentVocabulary(shown);
+    j.erase("crc_fails");
     j.erase("undecoded");
     const Json& version = Required(j, "version", "");
     const uint32_t written = UnsignedValue(version, "version", 0xFFFF);
@@ -938,9 +979,10 @@ Description DescriptionFromJson(const Json& shown) {
     d.header = HeaderFromJson(j, d.kind, d.warnings);
     switch (d.kind) {
         case DescribedKind::kType:
-            OnlyKnownFields(j, "",
-                            {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
-                             "unsortedNameIndex", "nvts", "cpts", "enumSets", "raw", "crcFails"});
+            OnlyKnownFields(
+                j, "",
+                {"$schema", "version", "kind", "header", "info_words1", "info_words2",
+                 "unsorted_name_index", "nvts", "cpts", "enum_sets", "raw", "crc_fails"});
             {
                 const Json resolved = ResolveTypeFileNames(j, d.header.scope);
                 TypeBodyFromJson(resolved, d);
@@ -950,21 +992,25 @@ Description DescriptionFromJson(const Json& shown) {
             break;
         case DescribedKind::kFpt:
             OnlyKnownFields(j, "",
-                            {"$schema", "version", "kind", "header", "infoWords1", "infoWords2",
-                             "reverseIndexes", "profiles", "raw", "crcFails"});
-            FptBodyFromJson(j, d);
-            CheckFptFile(j, d.warnings);
+                            {"$schema", "version", "kind", "header", "info_words1", "info_words2",
+                             "reverse_indexes", "profiles", "raw", "crc_fails"});
+            {
+                const Json resolved = ResolveMemberTypes(
+                    j, d.header.scope, types != nullptr ? *types : TypeFileNames{});
+                FptBodyFromJson(resolved, d);
+                CheckFptFile(resolved, d.warnings);
+            }
             break;
         case DescribedKind::kLanguage:
             OnlyKnownFields(j, "",
-                            {"$schema", "version", "kind", "header", "locale", "extraField",
-                             "strings", "raw", "crcFails"});
+                            {"$schema", "version", "kind", "header", "locale", "extra_field",
+                             "strings", "raw", "crc_fails"});
             LanguageBodyFromJson(j, d);
             break;
         default:
             OnlyKnownFields(j, "",
-                            {"$schema", "version", "kind", "header", "stale", "freeSpace",
-                             "unreferencedBytes", "directories", "files", "raw", "crcFails"});
+                            {"$schema", "version", "kind", "header", "stale", "free_space",
+                             "unreferenced_bytes", "directories", "files", "raw", "crc_fails"});
             CatalogBodyFromJson(j, d);
             break;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace vemo {
 
@@ -53,10 +54,10 @@ void EachNode(DescJson& node, const std::string& path,
               const std::function<void(DescJson&, const std::string&)>& visit) {
     if (!node.is_object()) return;
     visit(node, path);
-    if (node.contains("fields") && node.at("fields").is_array()) {
-        DescJson& fields = node.at("fields");
+    if (node.contains("members") && node.at("members").is_array()) {
+        DescJson& fields = node.at("members");
         for (size_t i = 0; i < fields.size(); ++i)
-            EachNode(fields[i], ItemPath(FieldPath(path, "fields"), i), visit);
+            EachNode(fields[i], ItemPath(FieldPath(path, "members"), i), visit);
     }
     if (node.contains("element")) EachNode(node.at("element"), FieldPath(path, "element"), visit);
 }
@@ -94,12 +95,13 @@ void Replace(DescJson& node, std::initializer_list<const char*> from,
 void Resolve(DescJson& node, const std::string& path, const char* nameKey,
              std::initializer_list<const char*> numberKeys, const Directory& entries,
              const char* what, uint8_t scope) {
-    if (!node.contains(nameKey)) return;
+    // A reference's ref_nvt holds a name or a number; an enumeration's name has its own field.
+    if (!node.contains(nameKey) || !node.at(nameKey).is_string()) return;
     const std::string at = FieldPath(path, nameKey);
     for (const char* key : numberKeys) {
-        if (node.contains(key))
-            throw DescriptionError(FieldPath(path, key),
-                                   std::string("give either ") + nameKey + " or the numbers");
+        if (node.contains(key) && std::string_view(key) != nameKey)
+            throw DescriptionError(FieldPath(path, key), std::string("give either the name in ") +
+                                                             nameKey + " or the numbers");
     }
     const std::string name = TextValue(node.at(nameKey), at);
     const auto found = entries.numberOf.find(name);
@@ -116,27 +118,27 @@ void Resolve(DescJson& node, const std::string& path, const char* nameKey,
 
 DescJson ResolveTypeFileNames(const DescJson& root, uint8_t scope) {
     DescJson resolved = root;
-    const Directory sets(root, "enumSets", "tag", "setNumber");
-    const Directory nvts(root, "nvts", "name", "entryNumber");
+    const Directory sets(root, "enum_sets", "tag", "set_number");
+    const Directory nvts(root, "nvts", "name", "entry_number");
     EachTypeNode(resolved, [&](DescJson& node, const std::string& path) {
-        Resolve(node, path, "enumSet", {"enumByte", "enumWord"}, sets, "enumeration set", scope);
-        Resolve(node, path, "nvt", {"scope", "index"}, nvts, "NVT", scope);
+        Resolve(node, path, "enum_set", {"enum_byte", "enum_word"}, sets, "enumeration set", scope);
+        Resolve(node, path, "ref_nvt", {"ref_scope", "ref_nvt"}, nvts, "NVT", scope);
     });
     return resolved;
 }
 
 void NameTypeFileReferences(DescJson& root, uint8_t scope) {
-    const Directory sets(root, "enumSets", "tag", "setNumber");
-    const Directory nvts(root, "nvts", "name", "entryNumber");
+    const Directory sets(root, "enum_sets", "tag", "set_number");
+    const Directory nvts(root, "nvts", "name", "entry_number");
     EachTypeNode(root, [&](DescJson& node, const std::string&) {
         const std::string type = node.value("type", "");
-        if (type == "enum" && node.value("enumByte", 256u) == scope) {
-            if (const auto tag = sets.UniqueName(node.value("enumWord", 0u)))
-                Replace(node, {"enumByte", "enumWord"}, {{"enumSet", *tag}});
+        if (type == "enum" && node.value("enum_byte", 256u) == scope) {
+            if (const auto tag = sets.UniqueName(node.value("enum_word", 0u)))
+                Replace(node, {"enum_byte", "enum_word"}, {{"enum_set", *tag}});
         }
-        if (type == "reference" && node.value("scope", 256u) == scope) {
-            if (const auto name = nvts.UniqueName(node.value("index", 0u)))
-                Replace(node, {"scope", "index"}, {{"nvt", *name}});
+        if (type == "reference" && node.value("ref_scope", 256u) == scope) {
+            if (const auto name = nvts.UniqueName(node.value("ref_nvt", 0u)))
+                Replace(node, {"ref_scope", "ref_nvt"}, {{"ref_nvt", *name}});
         }
     });
 }

@@ -1,6 +1,6 @@
 // References by name in a type file's description: an enumeration node may name its set by tag
-// ("enumSet": "hvac_t") and a reference node its NVT by name ("nvt": "temp"), both within the
-// file, in place of the numbers (enumByte and enumWord; scope and index).
+// ("enum_set": "hvac_t") and a reference node its NVT by name ("ref_nvt": "temp"), both within
+// the file, in place of the numbers (enum_byte and enum_word; ref_scope and ref_nvt).
 #pragma once
 
 #include <cstdint>

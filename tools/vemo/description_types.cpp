@@ -1,8 +1,8 @@
 // Stored type definitions as trees of named nodes, and back. A node is an object with its
-// "type" (the library's name of its base type code), its info fields when any is set, and the
-// part of its type: "fields" of a structure or union, "count" and "element" of an array,
-// "scope", "index" and "size" of a reference, the range of the others ("rangeFlags", "min",
-// "max", "factors", "invalid").
+// "type" (the name of its base type code as the --json outputs write it, "signed_long"), its
+// info fields when any is set, and the part of its type: "members" of a structure or union,
+// "count" and "element" of an array, "ref_scope", "ref_nvt" and "size" of a reference, the range
+// of the others ("range_flags", "minimum", "maximum", "factors", "invalid").
 #include <vemo32r.h>
 
 #include <array>
@@ -27,14 +27,6 @@ using vemo_writer::TypeDefinition;
 constexpr int kMaxDepth = 64;  // deeper stored trees are kept as their bytes
 
 constexpr uint8_t kLastCode = 16;
-
-// The library's name of a base type code ("unsigned char").
-std::string TypeNameOf(uint8_t code) {
-    char name[64] = "";
-    uint16_t length = sizeof name;
-    VemoGetTypeNameString(code, name, &length);
-    return name;
-}
 
 bool HasInvalidFlag(uint8_t code, uint8_t formatVersion) {
     bool scalar = (code >= VEMO_TYPE_SIGNED_CHAR && code <= VEMO_TYPE_UNSIGNED_LONG) ||
@@ -96,7 +88,7 @@ class DefinitionReader {
         info.value3 = Take(3);
         const auto code = static_cast<uint8_t>(Take(1));
         if (code == 0 || code > kLastCode) throw DescriptionError("", "unknown type code");
-        node["type"] = TypeNameOf(code);
+        node["type"] = TypeCodeName(code);
         if (info.byte1 || info.value1 || info.byte2 || info.value2 || info.byte3 || info.value3) {
             node["info"] = {info.byte1,  info.value1, info.byte2,
                             info.value2, info.byte3,  info.value3};
@@ -111,11 +103,11 @@ class DefinitionReader {
             case VEMO_TYPE_STRUCT:
             case VEMO_TYPE_UNION: {
                 const uint32_t count = Take(2);
-                node["fields"] = DescJson::array();
+                node["members"] = DescJson::array();
                 for (uint32_t i = 0; i < count; ++i) {
                     DescJson member;
                     Node(member, true, depth + 1);
-                    node["fields"].push_back(std::move(member));
+                    node["members"].push_back(std::move(member));
                 }
                 return;
             }
@@ -127,19 +119,19 @@ class DefinitionReader {
                 return;
             }
             case VEMO_TYPE_REFERENCE:
-                node["scope"] = Take(1);
-                node["index"] = Take(2);
+                node["ref_scope"] = Take(1);
+                node["ref_nvt"] = Take(2);
                 node["size"] = Take(1);
                 return;
             case VEMO_TYPE_ENUM:
-                node["enumByte"] = Take(1);
-                node["enumWord"] = Take(2);
+                node["enum_byte"] = Take(1);
+                node["enum_word"] = Take(2);
                 break;
             case VEMO_TYPE_BITFIELD: {
                 const uint32_t packed = Take(1);
                 bitfieldSigned = (packed & 0x80) != 0;
                 node["signed"] = bitfieldSigned;
-                node["bitOffset"] = (packed >> 4) & 0x07;
+                node["bit_offset"] = (packed >> 4) & 0x07;
                 node["width"] = packed & 0x0F;
                 break;
             }
@@ -151,10 +143,10 @@ class DefinitionReader {
 
     void Range(DescJson& node, uint8_t code, bool bitfieldSigned) {
         const uint32_t flags = Take(1);
-        if (flags != 0) node["rangeFlags"] = flags;
+        if (flags != 0) node["range_flags"] = flags;
         const BoundLimits limits = LimitsOf(code, bitfieldSigned);
-        if ((flags & 0xE0) == 0) node["min"] = Bound(code, limits);
-        if ((flags & 0x18) == 0) node["max"] = Bound(code, limits);
+        if ((flags & 0xE0) == 0) node["minimum"] = Bound(code, limits);
+        if ((flags & 0x18) == 0) node["maximum"] = Bound(code, limits);
         if (flags & 0x07) {
             node["factors"] = {(flags & 0x04) ? Take(2) : 1u, (flags & 0x02) ? Take(2) : 0u,
                                (flags & 0x01) ? Take(2) : 0u};
@@ -211,8 +203,8 @@ class DefinitionReader {
 
 // The fields of an NVT or CPT entry that stand beside its root node.
 bool IsRecordField(const std::string& key) {
-    return key == "obsolete" || key == "entryNumber" || key == "inNameIndex" || key == "cpValues" ||
-           key == "afterDefinition" || key == "reserved" || key == "at";
+    return key == "obsolete" || key == "entry_number" || key == "in_name_index" ||
+           key == "cp_values" || key == "after_definition" || key == "reserved" || key == "at";
 }
 
 class DefinitionWriter {
@@ -231,13 +223,13 @@ class DefinitionWriter {
         switch (code) {
             case VEMO_TYPE_STRUCT:
             case VEMO_TYPE_UNION: {
-                Known(node, path, {"fields"});
+                Known(node, path, {"members"});
                 const DescJson& fields =
-                    ArrayAt(Required(node, "fields", path), FieldPath(path, "fields"));
+                    ArrayAt(Required(node, "members", path), FieldPath(path, "members"));
                 if (fields.size() > 0xFFFF)
-                    throw DescriptionError(FieldPath(path, "fields"), "more than 65535");
+                    throw DescriptionError(FieldPath(path, "members"), "more than 65535");
                 if (fields.empty())
-                    throw DescriptionError(FieldPath(path, "fields"),
+                    throw DescriptionError(FieldPath(path, "members"),
                                            "none; a structure or union needs at least one field");
                 const auto count = static_cast<uint16_t>(fields.size());
                 if (code == VEMO_TYPE_STRUCT) {
@@ -246,7 +238,7 @@ class DefinitionWriter {
                     out_.Union(name, count, info);
                 }
                 for (size_t i = 0; i < fields.size(); ++i)
-                    Node(fields[i], ItemPath(FieldPath(path, "fields"), i), true, depth + 1);
+                    Node(fields[i], ItemPath(FieldPath(path, "members"), i), true, depth + 1);
                 return;
             }
             case VEMO_TYPE_ARRAY: {
@@ -257,31 +249,33 @@ class DefinitionWriter {
                 return;
             }
             case VEMO_TYPE_REFERENCE: {
-                Known(node, path, {"scope", "index", "size"});
-                const auto scope = static_cast<uint8_t>(UnsignedField(node, "scope", path, 255));
+                Known(node, path, {"ref_scope", "ref_nvt", "size"});
+                const auto scope =
+                    static_cast<uint8_t>(UnsignedField(node, "ref_scope", path, 255));
                 const auto index =
-                    static_cast<uint16_t>(UnsignedField(node, "index", path, 0xFFFF));
+                    static_cast<uint16_t>(UnsignedField(node, "ref_nvt", path, 0xFFFF));
                 const auto size = static_cast<uint8_t>(UnsignedField(node, "size", path, 255));
                 out_.Reference(name, scope, index, size, info);
                 return;
             }
             case VEMO_TYPE_ENUM: {
-                Known(node, path, {"enumByte", "enumWord", kRange});
+                Known(node, path, {"enum_byte", "enum_word", kRange});
                 const auto enumByte =
-                    static_cast<uint8_t>(UnsignedField(node, "enumByte", path, 255));
+                    static_cast<uint8_t>(UnsignedField(node, "enum_byte", path, 255));
                 const auto enumWord =
-                    static_cast<uint16_t>(UnsignedField(node, "enumWord", path, 0xFFFF));
+                    static_cast<uint16_t>(UnsignedField(node, "enum_word", path, 0xFFFF));
                 out_.Enum(name, enumByte, enumWord, RangeOf(node, path, code, false), info);
                 return;
             }
             case VEMO_TYPE_BITFIELD: {
-                Known(node, path, {"signed", "bitOffset", "width", kRange});
+                Known(node, path, {"signed", "bit_offset", "width", kRange});
                 const bool isSigned = BoolField(node, "signed", path, false);
-                const auto offset = static_cast<uint8_t>(UnsignedField(node, "bitOffset", path, 7));
+                const auto offset =
+                    static_cast<uint8_t>(UnsignedField(node, "bit_offset", path, 7));
                 const auto width = static_cast<uint8_t>(UnsignedField(node, "width", path, 15));
                 if (offset + width > 8)
                     throw DescriptionError(FieldPath(path, "width"),
-                                           "runs past its byte: bitOffset " +
+                                           "runs past its byte: bit_offset " +
                                                std::to_string(offset) + " and width " +
                                                std::to_string(width) + " need bits up to " +
                                                std::to_string(offset + width - 1) + " of 0 to 7");
@@ -308,7 +302,7 @@ class DefinitionWriter {
                 key == "name" || key == "type" || key == "info" || (root_ && IsRecordField(key));
             for (const char* field : own) {
                 if (field == kRange) {
-                    known = known || key == "rangeFlags" || key == "min" || key == "max" ||
+                    known = known || key == "range_flags" || key == "minimum" || key == "maximum" ||
                             key == "factors" || key == "invalid";
                 } else {
                     known = known || key == field;
@@ -322,15 +316,10 @@ class DefinitionWriter {
         const DescJson& type = Required(node, "type", path);
         if (type.is_string()) {
             const std::string name = type.get<std::string>();
-            uint32_t code = 0;
-            if (VemoLookupTypeNameString(name.c_str(), &code) == VEMO_OK && code >= 1 &&
-                code <= kLastCode)
-                return static_cast<uint8_t>(code);
-            // The names of the --json outputs ("signed_long") name the same types.
-            for (uint8_t other = 1; other <= kLastCode; ++other) {
-                if (name == TypeCodeName(other)) return other;
-            }
-            throw DescriptionError(FieldPath(path, "type"), "unknown type \"" + name + "\"");
+            const uint8_t code = TypeCodeOfName(name);
+            if (code == 0)
+                throw DescriptionError(FieldPath(path, "type"), "unknown type \"" + name + "\"");
+            return code;
         }
         const uint32_t code = UnsignedValue(type, FieldPath(path, "type"), kLastCode);
         if (code == 0) throw DescriptionError(FieldPath(path, "type"), "below 1");
@@ -353,15 +342,15 @@ class DefinitionWriter {
     StoredRange RangeOf(const DescJson& node, const std::string& path, uint8_t code,
                         bool bitfieldSigned) {
         StoredRange range;
-        range.flags = static_cast<uint8_t>(UnsignedField(node, "rangeFlags", path, 255, 0));
+        range.flags = static_cast<uint8_t>(UnsignedField(node, "range_flags", path, 255, 0));
         const BoundLimits limits = LimitsOf(code, bitfieldSigned);
         const bool minStored = (range.flags & 0xE0) == 0;
         const bool maxStored = (range.flags & 0x18) == 0;
-        BoundField(node, path, "min", minStored, limits, code, range.minimum);
-        BoundField(node, path, "max", maxStored, limits, code, range.maximum);
+        BoundField(node, path, "minimum", minStored, limits, code, range.minimum);
+        BoundField(node, path, "maximum", maxStored, limits, code, range.maximum);
         // The library reads such a range as stored; an author rarely means it.
         if (minStored && maxStored && range.minimum > range.maximum && warnings_ != nullptr)
-            warnings_->push_back(FieldPath(path, "min") + ": above max");
+            warnings_->push_back(FieldPath(path, "minimum") + ": above maximum");
         Factors(node, path, range);
         const bool invalidStored = HasInvalidFlag(code, version_);
         if (Has(node, "invalid")) {
@@ -377,7 +366,7 @@ class DefinitionWriter {
                            bool stored, const BoundLimits& limits, uint8_t code, double& value) {
         const std::string at = FieldPath(path, key);
         if (!stored) {
-            if (Has(node, key)) throw DescriptionError(at, "not stored with these rangeFlags");
+            if (Has(node, key)) throw DescriptionError(at, "not stored with these range_flags");
             return;
         }
         const DescJson& bound = Required(node, key, path);
@@ -385,7 +374,7 @@ class DefinitionWriter {
         value = isFloat ? NumberValue(bound, at)
                         : static_cast<double>(IntegerValue(bound, at, INT64_MIN, INT64_MAX));
         if (value < limits.low || value > limits.high) {
-            throw DescriptionError(at, "outside the bounds of " + TypeNameOf(code));
+            throw DescriptionError(at, "outside the bounds of " + TypeCodeName(code));
         }
         if (code == VEMO_TYPE_FLOAT && static_cast<double>(static_cast<float>(value)) != value)
             throw DescriptionError(at, "not exactly a single-precision float");
@@ -395,7 +384,7 @@ class DefinitionWriter {
         const std::string at = FieldPath(path, "factors");
         if (!Has(node, "factors")) {
             if (range.flags & 0x07)
-                throw DescriptionError(at, "missing (rangeFlags announce factors)");
+                throw DescriptionError(at, "missing (range_flags announce factors)");
             return;
         }
         const DescJson& factors = ArrayAt(node.at("factors"), at);
@@ -407,7 +396,7 @@ class DefinitionWriter {
         const uint8_t bits[3] = {0x04, 0x02, 0x01};
         for (size_t i = 0; i < 3; ++i) {
             if (!(range.flags & bits[i]) && f[i] != defaults[i])
-                throw DescriptionError(ItemPath(at, i), "not stored with these rangeFlags");
+                throw DescriptionError(ItemPath(at, i), "not stored with these range_flags");
         }
         range.Factors(f[0], f[1], f[2]);
     }
@@ -419,6 +408,18 @@ class DefinitionWriter {
 };
 
 }  // namespace
+
+uint8_t TypeCodeOfName(const std::string& name) {
+    // The names the --json outputs give ("signed_long"), and those the library gives ("signed
+    // long int"), as older descriptions wrote them.
+    for (uint8_t code = 1; code <= kLastCode; ++code) {
+        if (name == TypeCodeName(code)) return code;
+    }
+    uint32_t code = 0;
+    if (VemoLookupTypeNameString(name.c_str(), &code) == VEMO_OK && code >= 1 && code <= kLastCode)
+        return static_cast<uint8_t>(code);
+    return 0;
+}
 
 size_t DefinitionToJson(const Bytes& bytes, uint8_t formatVersion, DescJson& node) {
     DefinitionReader reader(bytes, formatVersion);

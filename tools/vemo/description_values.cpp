@@ -118,11 +118,11 @@ bool IsHexItem(const Json& item) {
 void EncodeGivenValues(const Json& cpts, Description& description) {
     std::optional<OpenedTypes> types;  // opened at the first value
     for (size_t i = 0; i < cpts.size(); ++i) {
-        if (!cpts[i].is_object() || !cpts[i].contains("cpValues")) continue;
-        const Json& list = cpts[i].at("cpValues").at("values");
+        if (!cpts[i].is_object() || !cpts[i].contains("cp_values")) continue;
+        const Json& list = cpts[i].at("cp_values").at("values");
         if (std::all_of(list.begin(), list.end(), IsHexItem)) continue;
         if (!types) types.emplace(BuildDescription(description));
-        const std::string at = FieldPath(FieldPath(ItemPath("cpts", i), "cpValues"), "values");
+        const std::string at = FieldPath(FieldPath(ItemPath("cpts", i), "cp_values"), "values");
         uint16_t size = 0;
         const Tree tree = types->CptTree(i, size);
         if (!tree) throw DescriptionError(at, "the type of this CPT cannot be read");

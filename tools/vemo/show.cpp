@@ -2,7 +2,7 @@
 // the file through the library's public C interface; the JSON view is the file's description,
 // which `vemo build` turns back into the same bytes. Both show a binary file only when the
 // library opens it, and ask the library whether its CRCs hold: a CRC that fails ends the file's
-// view, or with --no-crc is reported as a warning (and in the JSON as "crcFails") while the file
+// view, or with --no-crc is reported as a warning (and in the JSON as "crc_fails") while the file
 // is shown anyway. Entries the library cannot decode are shown as such, and the rest goes on.
 #include <algorithm>
 #include <cctype>
@@ -203,7 +203,7 @@ EntryPlace PlaceOf(EntryChoice::Kind kind) {
         case EntryChoice::kCpt:
             return {"cpts", "cpt"};
         case EntryChoice::kEnum:
-            return {"enumSets", "enumSet"};
+            return {"enum_sets", "enum_set"};
         case EntryChoice::kProfile:
         case EntryChoice::kKey:
             return {"profiles", "profile"};
@@ -277,7 +277,7 @@ std::optional<Json> DescriptionOrReason(ShowJob& job, const Bytes& bytes, FileIn
         const Description description = DecodeDescription(bytes, job.Path());
         if (crcsHold && BuildDescription(description) != bytes)
             job.Warn("its description does not build it again byte for byte");
-        return DescriptionToJson(description);
+        return DescriptionToJson(description, &job.Settings().typeNames);
     } catch (const DescriptionError& error) {
         job.Fail(std::string("cannot be described: ") + error.what());
         if (file == nullptr) return std::nullopt;
@@ -295,7 +295,7 @@ std::optional<Json> DescribeFile(ShowJob& job, const Bytes& bytes, FileInfoHandl
     if (!failedCrcs.empty()) {
         Json failed = Json::array();
         for (const FailedCrc& crc : failedCrcs) failed.push_back(crc.which);
-        (*json)["crcFails"] = failed;
+        (*json)["crc_fails"] = failed;
     }
     if (job.Settings().entry.kind != EntryChoice::kNone) {
         Json entry = ChosenEntry(job, *json);
@@ -391,6 +391,12 @@ void AddShowCommand(CLI::App& app, Action& action) {
                     options->entry = {kinds[i], (*choices)[i], std::nullopt};
             }
             ParseEntry(options->entry);
+            try {
+                options->typeNames = ReadTypeFileNames(options->typeFiles);
+            } catch (const DescriptionError& error) {
+                ReportError("--types", error.what());
+                return kExitFailure;
+            }
             return RunShow(*options);
         });
     command
@@ -417,6 +423,12 @@ void AddShowCommand(CLI::App& app, Action& action) {
     command->add_flag("--expand", options->expandArrays,
                       "Walk every element of an array (without it the walk shows one element of "
                       "each array, the last, as NAME[N-1] at its offset)");
+    command
+        ->add_option("--types", options->typeFiles,
+                     "With --json, name the types of profile members by the NVTs and CPTs of "
+                     "this type file or its description where one name fits; may be repeated")
+        // One file each time it is given, so that it never takes the positional arguments.
+        ->allow_extra_args(false);
     command->add_flag(
         "--no-crc", [options](int64_t) { options->verifyCrc = false; },
         "Show a file whose CRC fails (the failure is still reported)");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "description_member_types.h"
 #include "output.h"
 
 namespace vemo {
@@ -28,6 +29,9 @@ struct ShowOptions {
     bool expandArrays = false;
     OutputOptions output;
     EntryChoice entry;
+    // With --json, profile members name their types by the NVTs and CPTs of these files.
+    std::vector<std::string> typeFiles;
+    TypeFileNames typeNames;
 };
 
 // What one file turned out to be, and whether anything about it failed.

@@ -44,8 +44,10 @@ TEST(VemoAuthoring, TheTutorialBuildsAndShowsAsWritten) {
         std::filesystem::create_directories(std::filesystem::path(dir.File(name)).parent_path());
         ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File(name), json));
         const std::string built = dir.File(name.substr(0, name.size() - 5));  // without .json
-        const ProgramRun run =
-            RunProgram(VemoProgram(), {"build", "--strict", dir.File(name), "-o", built});
+        // As the page builds them: the profiles name their types from the type description.
+        const ProgramRun run = RunProgram(
+            VemoProgram(), {"build", "--strict", "--types", dir.File("pump/PUMP.TYP.json"),
+                            dir.File(name), "-o", built});
         EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.err;
         EXPECT_EQ(run.err, "") << name;
     }

@@ -219,10 +219,10 @@ vemo_testing::ProgramRun Vemo(const std::vector<std::string>& arguments) {
 
 std::string CatalogDescriptionText() {
     return R"({
-      "version": 1, "kind": "catalog", "header": {"formatVersion": 2},
+      "version": 1, "kind": "catalog", "header": {"format_version": 2},
       "directories": ["/res/"],
-      "files": [{"kind": "type", "scope": 0, "programIdTemplate": "0000000000000000",
-                 "directory": 1, "dataVersion": [1, 0], "path": "STANDARD.TYP"}]
+      "files": [{"kind": "type", "scope": 0, "program_id_template": "0000000000000000",
+                 "directory": 1, "data_version": [1, 0], "path": "STANDARD.TYP"}]
     })";
 }
 

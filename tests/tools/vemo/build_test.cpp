@@ -27,21 +27,21 @@ bool Contains(const std::string& text, const std::string& part) {
 Json TypeDescription() {
     return Json::parse(R"({
       "version": 1, "kind": "type",
-      "header": {"formatVersion": 5, "set": "standard", "programId": "0000000000000000",
-                 "scope": 0, "timeStamp": "2024-01-01 00:00:00"},
-      "nvts": [{"name": "pair", "type": "struct", "fields": [
-                  {"name": "a", "type": "unsigned char", "min": 0, "max": 10},
-                  {"name": "b", "type": "signed long int", "min": -5, "max": 5}]}],
-      "cpts": [{"name": "limit", "type": "unsigned long int", "min": 0, "max": 100,
-                "cpValues": {"flags": 0, "values": ["0064"]}}],
-      "enumSets": []
+      "header": {"format_version": 5, "set": "standard", "program_id_template": "0000000000000000",
+                 "scope": 0, "time_stamp": "2024-01-01 00:00:00"},
+      "nvts": [{"name": "pair", "type": "struct", "members": [
+                  {"name": "a", "type": "unsigned_char", "minimum": 0, "maximum": 10},
+                  {"name": "b", "type": "signed_long", "minimum": -5, "maximum": 5}]}],
+      "cpts": [{"name": "limit", "type": "unsigned_long", "minimum": 0, "maximum": 100,
+                "cp_values": {"flags": 0, "values": ["0064"]}}],
+      "enum_sets": []
     })");
 }
 
 Json LanguageDescription() {
     return Json::parse(R"({
       "version": 1, "kind": "language",
-      "header": {"formatVersion": 3, "programId": "0000000000000000", "scope": 0},
+      "header": {"format_version": 3, "program_id_template": "0000000000000000", "scope": 0},
       "locale": 1701737728, "strings": ["one", null, "three"]
     })");
 }
@@ -56,25 +56,25 @@ struct Case {
 
 TEST(VemoBuild, RefusesBadDescriptionsNamingTheValue) {
     const Case cases[] = {
-        {"bound out of range", TypeDescription, "/nvts/0/fields/0/max", 256,
-         "nvts[0].fields[0].max: outside the bounds of unsigned char"},
-        {"unknown type", TypeDescription, "/nvts/0/fields/0/type", "byte",
-         "nvts[0].fields[0].type: unknown type \"byte\""},
-        {"missing field", TypeDescription, "/nvts/0/fields/1", Json{{"type", "float"}},
-         "nvts[0].fields[1].name: missing"},
+        {"bound out of range", TypeDescription, "/nvts/0/members/0/maximum", 256,
+         "nvts[0].members[0].maximum: outside the bounds of unsigned_char"},
+        {"unknown type", TypeDescription, "/nvts/0/members/0/type", "byte",
+         "nvts[0].members[0].type: unknown type \"byte\""},
+        {"missing field", TypeDescription, "/nvts/0/members/1", Json{{"type", "float"}},
+         "nvts[0].members[1].name: missing"},
         {"unknown field", TypeDescription, "/nvts/0/colour", "red",
          "nvts[0].colour: unknown field"},
-        {"bounds the flags leave out", TypeDescription, "/nvts/0/fields/0/rangeFlags", 0x90,
-         "nvts[0].fields[0].min: not stored with these rangeFlags"},
-        {"format version", TypeDescription, "/header/formatVersion", 9,
-         "header.formatVersion: not supported"},
-        {"program ID", TypeDescription, "/header/programId", "0011",
-         "header.programId: expected 16 hex digits"},
+        {"bounds the flags leave out", TypeDescription, "/nvts/0/members/0/range_flags", 0x90,
+         "nvts[0].members[0].minimum: not stored with these range_flags"},
+        {"format version", TypeDescription, "/header/format_version", 9,
+         "header.format_version: not supported"},
+        {"program ID", TypeDescription, "/header/program_id_template", "0011",
+         "header.program_id_template: expected 16 hex digits"},
         {"scope", TypeDescription, "/header/scope", 256, "header.scope: above 255"},
-        {"time stamp", TypeDescription, "/header/timeStamp", "yesterday",
-         "header.timeStamp: expected"},
-        {"value arrays", TypeDescription, "/cpts/0/cpValues/flags", 0x83,
-         "cpts[0].cpValues.values: expected 3 value arrays"},
+        {"time stamp", TypeDescription, "/header/time_stamp", "yesterday",
+         "header.time_stamp: expected"},
+        {"value arrays", TypeDescription, "/cpts/0/cp_values/flags", 0x83,
+         "cpts[0].cp_values.values: expected 3 value arrays"},
         {"not Latin-1", LanguageDescription, "/strings/2", "\xE2\x82\xAC",
          "strings[2]: a character beyond Latin-1"},
         {"wrong kind of value", LanguageDescription, "/strings", 3,
@@ -116,13 +116,13 @@ Json CatalogDescription() {
 // the file is built; with --strict an error, and nothing is written.
 TEST(VemoBuild, WarnsOfUnlikelyValuesAndRefusesThemWhenStrict) {
     const Case cases[] = {
-        {"min above max", TypeDescription, "/nvts/0/fields/1/min", 6,
-         "nvts[0].fields[1].min: above max"},
+        {"min above max", TypeDescription, "/nvts/0/members/1/minimum", 6,
+         "nvts[0].members[1].minimum: above max"},
         {"directory beyond the list", CatalogDescription, "/files/0/directory", 2,
          "files[0].directory: names no directory of the list"},
         {"scope", TypeDescription, "/header/scope", 7, "header.scope: above 6"},
-        {"time stamp", LanguageDescription, "/header/timeStamp", "2024-13-00 24:00:00",
-         "header.timeStamp: not a time of day and date"},
+        {"time stamp", LanguageDescription, "/header/time_stamp", "2024-13-00 24:00:00",
+         "header.time_stamp: not a time of day and date"},
         {"NUL in a text", LanguageDescription, "/strings/0", std::string("a\0b", 3),
          "strings[0]: holds a NUL character"},
     };

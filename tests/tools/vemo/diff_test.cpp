@@ -38,12 +38,12 @@ TEST(VemoDiff, TwoVersionsOfASampleByDescriptionPath) {
         const char* expected;  // the output starts with it; "" for no output
     } cases[] = {
         {"same", [](Json&) {}, ""},
-        {"a bound", [](Json& d) { d["nvts"][1]["fields"][0]["max"] = 150; },
-         "nvts[1].fields[0].max: 200 -> 150\n"},
+        {"a bound", [](Json& d) { d["nvts"][1]["members"][0]["maximum"] = 150; },
+         "nvts[1].members[0].maximum: 200 -> 150\n"},
         {"an entry emptied", [](Json& d) { d["cpts"][0] = nullptr; },
          "cpts[0]: removed {\"name\":"},
-        {"a field added", [](Json& d) { d["nvts"][0]["entryNumber"] = 77; },
-         "nvts[0].entryNumber: added 77\n"},
+        {"a field added", [](Json& d) { d["nvts"][0]["entry_number"] = 77; },
+         "nvts[0].entry_number: added 77\n"},
     };
     TempDir dir;
     for (auto& c : cases) {
@@ -64,11 +64,11 @@ TEST(VemoDiff, DirectoriesMatchedByName) {
     std::filesystem::copy_file(SamplesDirectory() + "/STANDARD.ENU", to.File("STANDARD.ENU"));
     std::filesystem::copy_file(SamplesDirectory() + "/tessel32.inf", to.File("sub/tessel32.inf"));
     WriteEditedTypes(to.File("STANDARD.TYP"),
-                     [](Json& d) { d["nvts"][1]["fields"][0]["max"] = 150; });
+                     [](Json& d) { d["nvts"][1]["members"][0]["maximum"] = 150; });
     ProgramRun run = Vemo({"diff", from.Path(), to.Path()});
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(run.out,
-              "STANDARD.TYP: nvts[1].fields[0].max: 200 -> 150\n"
+              "STANDARD.TYP: nvts[1].members[0].maximum: 200 -> 150\n"
               "sub/tessel32.inf: added\n"
               "tessel32.inf: removed\n");
     ProgramRun json = Vemo({"diff", "--json", from.Path(), to.Path()});
@@ -76,7 +76,7 @@ TEST(VemoDiff, DirectoriesMatchedByName) {
     const Json document = Json::parse(json.out);
     ASSERT_EQ(document["changes"].size(), 3u);
     EXPECT_EQ(document["changes"][0], (Json{{"file", "STANDARD.TYP"},
-                                            {"path", "nvts[1].fields[0].max"},
+                                            {"path", "nvts[1].members[0].maximum"},
                                             {"change", "changed"},
                                             {"from", 200},
                                             {"to", 150}}));

@@ -27,22 +27,22 @@ using Json = nlohmann::ordered_json;
 Json TypeFile() {
     return Json::parse(R"({
       "version": 1, "kind": "type",
-      "header": {"formatVersion": 5, "set": "user", "programId": "80012A1020304001",
-                 "scope": 3, "timeStamp": "2024-01-01 00:00:00"},
+      "header": {"format_version": 5, "set": "user", "program_id_template": "80012A1020304001",
+                 "scope": 3, "time_stamp": "2024-01-01 00:00:00"},
       "nvts": [
-        {"name": "pair", "type": "struct", "fields": [
-          {"name": "a", "type": "unsigned char", "min": 0, "max": 10},
-          {"name": "flag", "type": "bitfield", "signed": false, "bitOffset": 0, "width": 3,
-           "min": 0, "max": 7},
+        {"name": "pair", "type": "struct", "members": [
+          {"name": "a", "type": "unsigned_char", "minimum": 0, "maximum": 10},
+          {"name": "flag", "type": "bitfield", "signed": false, "bit_offset": 0, "width": 3,
+           "minimum": 0, "maximum": 7},
           {"name": "list", "type": "array", "count": 2,
-           "element": {"type": "unsigned char", "min": 0, "max": 9}}]},
-        {"name": "mode", "type": "enum", "enumByte": 3, "enumWord": 1, "min": 0, "max": 1},
-        {"name": "level", "type": "float", "rangeFlags": 144},
-        {"name": "copy", "type": "struct", "fields": [
-          {"name": "inner", "type": "reference", "scope": 3, "index": 1, "size": 4}]}],
-      "cpts": [{"name": "limit", "type": "unsigned long int", "min": 0, "max": 100,
-                "cpValues": {"flags": 0, "values": ["0064"]}}],
-      "enumSets": [{"tag": "mode_t", "members": [{"value": 0, "name": "OFF"},
+           "element": {"type": "unsigned_char", "minimum": 0, "maximum": 9}}]},
+        {"name": "mode", "type": "enum", "enum_byte": 3, "enum_word": 1, "minimum": 0, "maximum": 1},
+        {"name": "level", "type": "float", "range_flags": 144},
+        {"name": "copy", "type": "struct", "members": [
+          {"name": "inner", "type": "reference", "ref_scope": 3, "ref_nvt": 1, "size": 4}]}],
+      "cpts": [{"name": "limit", "type": "unsigned_long", "minimum": 0, "maximum": 100,
+                "cp_values": {"flags": 0, "values": ["0064"]}}],
+      "enum_sets": [{"tag": "mode_t", "members": [{"value": 0, "name": "OFF"},
                                                  {"value": 1, "name": "ON"}]}]
     })");
 }
@@ -50,21 +50,21 @@ Json TypeFile() {
 Json FptFile() {
     return Json::parse(R"({
       "version": 1, "kind": "fpt",
-      "header": {"formatVersion": 4, "set": "user", "programId": "80012A1020304001",
-                 "scope": 3, "timeStamp": "2024-01-01 00:00:00"},
+      "header": {"format_version": 4, "set": "user", "program_id_template": "80012A1020304001",
+                 "scope": 3, "time_stamp": "2024-01-01 00:00:00"},
       "profiles": [
-        {"name": "pump", "key": 20000, "nvMembers": [
-          {"name": "nvoState", "memberNumber": 1, "info": [0, 1, 0, 0]},
-          {"name": "nviRequest", "memberNumber": 2, "info": [0, 2, 0, 0]}],
-         "cpMembers": []},
-        {"name": "valve", "key": 20001, "nvMembers": [], "cpMembers": []}]
+        {"name": "pump", "key": 20000, "nv_members": [
+          {"name": "nvoState", "member_number": 1, "info": [0, 1, 0, 0]},
+          {"name": "nviRequest", "member_number": 2, "info": [0, 2, 0, 0]}],
+         "cp_members": []},
+        {"name": "valve", "key": 20001, "nv_members": [], "cp_members": []}]
     })");
 }
 
 Json LanguageFile() {
     return Json::parse(R"({
       "version": 1, "kind": "language",
-      "header": {"formatVersion": 3, "programId": "0000000000000000", "scope": 0},
+      "header": {"format_version": 3, "program_id_template": "0000000000000000", "scope": 0},
       "locale": 1701737728, "strings": ["one", "two"]
     })");
 }
@@ -83,16 +83,16 @@ struct Mistake {
     const char* message;  // after "FILE: " (and "warning: ")
 };
 
-const Json kCpt2 = Json::parse(R"({"name": "limit", "type": "unsigned char", "min": 0,
-                                    "max": 9, "cpValues": {"flags": 0, "values": ["01"]}})");
+const Json kCpt2 = Json::parse(R"({"name": "limit", "type": "unsigned_char", "minimum": 0,
+                                    "maximum": 9, "cp_values": {"flags": 0, "values": ["01"]}})");
 const Json kSet2 = Json::parse(R"({"tag": "mode_t", "members": [{"value": 0, "name": "X"}]})");
 
 // A CPT of tenths (B = -1) and one of an enumeration, with values written as values.
-const Json kScaledCpt = Json::parse(R"({"name": "limit", "type": "unsigned long int", "min": 0,
-    "max": 1000, "rangeFlags": 2, "factors": [1, 65535, 0],
-    "cpValues": {"flags": 0, "values": [2.5]}})");
-const Json kEnumCpt = Json::parse(R"({"name": "limit", "type": "enum", "enumSet": "mode_t",
-    "min": 0, "max": 1, "cpValues": {"flags": 0, "values": ["ON"]}})");
+const Json kScaledCpt = Json::parse(R"({"name": "limit", "type": "unsigned_long", "minimum": 0,
+    "maximum": 1000, "range_flags": 2, "factors": [1, 65535, 0],
+    "cp_values": {"flags": 0, "values": [2.5]}})");
+const Json kEnumCpt = Json::parse(R"({"name": "limit", "type": "enum", "enum_set": "mode_t",
+    "minimum": 0, "maximum": 1, "cp_values": {"flags": 0, "values": ["ON"]}})");
 
 std::vector<Mistake> Mistakes() {
     using enum Outcome;
@@ -100,24 +100,24 @@ std::vector<Mistake> Mistakes() {
         // What the library refuses or reads otherwise.
         {"bitfield past its byte",
          TypeFile,
-         {{"/nvts/0/fields/1/bitOffset", 6}},
+         {{"/nvts/0/members/1/bit_offset", 6}},
          kError,
-         "nvts[0].fields[1].width: runs past its byte"},
+         "nvts[0].members[1].width: runs past its byte"},
         {"structure without fields",
          TypeFile,
-         {{"/nvts/0/fields", Json::array()}},
+         {{"/nvts/0/members", Json::array()}},
          kError,
-         "nvts[0].fields: none"},
+         "nvts[0].members: none"},
         {"union without members",
          TypeFile,
-         {{"/nvts/3/fields/0", {{"name", "u"}, {"type", "union"}, {"fields", Json::array()}}}},
+         {{"/nvts/3/members/0", {{"name", "u"}, {"type", "union"}, {"members", Json::array()}}}},
          kError,
-         "nvts[3].fields[0].fields: none"},
+         "nvts[3].members[0].members: none"},
         {"default of the wrong size",
          TypeFile,
-         {{"/cpts/0/cpValues/values/0", "000064"}},
+         {{"/cpts/0/cp_values/values/0", "000064"}},
          kError,
-         "cpts[0].cpValues: values of 3 bytes; its type holds 2"},
+         "cpts[0].cp_values: values of 3 bytes; its type holds 2"},
         {"NVT name with its prefix",
          TypeFile,
          {{"/nvts/0/name", "UNVTpair"}},
@@ -135,14 +135,14 @@ std::vector<Mistake> Mistakes() {
          "nvts[2].name: empty; the library finds entries by their names"},
         {"two entries with one number",
          TypeFile,
-         {{"/nvts/1/entryNumber", 1}},
+         {{"/nvts/1/entry_number", 1}},
          kError,
-         "nvts[1].entryNumber: the same entry number as nvts[0]"},
+         "nvts[1].entry_number: the same entry number as nvts[0]"},
         {"bound beyond its type",
          TypeFile,
-         {{"/nvts/0/fields/0/max", 256}},
+         {{"/nvts/0/members/0/maximum", 256}},
          kError,
-         "nvts[0].fields[0].max: outside the bounds of unsigned char"},
+         "nvts[0].members[0].maximum: outside the bounds of unsigned_char"},
         {"misspelt field",
          TypeFile,
          {{"/nvts/0/feilds", Json::array()}},
@@ -150,57 +150,61 @@ std::vector<Mistake> Mistakes() {
          "nvts[0].feilds: unknown field"},
         {"format version that does not exist",
          TypeFile,
-         {{"/header/formatVersion", 6}},
+         {{"/header/format_version", 6}},
          kError,
-         "header.formatVersion: not supported"},
+         "header.format_version: not supported"},
         {"bitfield wider than a byte",
          TypeFile,
-         {{"/nvts/0/fields/1/width", 9}},
+         {{"/nvts/0/members/1/width", 9}},
          kError,
-         "nvts[0].fields[1].width: runs past its byte"},
+         "nvts[0].members[1].width: runs past its byte"},
         {"a set by name and by number",
          TypeFile,
-         {{"/nvts/1/enumSet", "mode_t"}},
+         {{"/nvts/1/enum_set", "mode_t"}},
          kError,
-         "nvts[1].enumByte: give either enumSet or the numbers"},
+         "nvts[1].enum_byte: give either the name in enum_set or the numbers"},
         {"enumeration set named that is not there",
          TypeFile,
          {{"/nvts/1",
-           {{"name", "mode"}, {"type", "enum"}, {"enumSet", "mood_t"}, {"min", 0}, {"max", 1}}}},
+           {{"name", "mode"},
+            {"type", "enum"},
+            {"enum_set", "mood_t"},
+            {"minimum", 0},
+            {"maximum", 1}}}},
          kError,
-         "nvts[1].enumSet: no enumeration set \"mood_t\" in this file"},
+         "nvts[1].enum_set: no enumeration set \"mood_t\" in this file"},
         {"NVT named that is not there",
          TypeFile,
-         {{"/nvts/3/fields/0",
-           {{"name", "inner"}, {"type", "reference"}, {"nvt", "pear"}, {"size", 4}}}},
+         {{"/nvts/3/members/0",
+           {{"name", "inner"}, {"type", "reference"}, {"ref_nvt", "pear"}, {"size", 4}}}},
          kError,
-         "nvts[3].fields[0].nvt: no NVT \"pear\" in this file"},
+         "nvts[3].members[0].ref_nvt: no NVT \"pear\" in this file"},
         {"value beyond its type",
          TypeFile,
-         {{"/cpts/0/cpValues/values/0", 70000}},
+         {{"/cpts/0/cp_values/values/0", 70000}},
          kError,
-         "cpts[0].cpValues.values[0]: "},
+         "cpts[0].cp_values.values[0]: "},
         {"scaled value the factors do not reach",
          TypeFile,
-         {{"/cpts/0", kScaledCpt}, {"/cpts/0/cpValues/values/0", 2.55}},
+         {{"/cpts/0", kScaledCpt}, {"/cpts/0/cp_values/values/0", 2.55}},
          kError,
-         "cpts[0].cpValues.values[0]: not exact: stored, it reads"},
+         "cpts[0].cp_values.values[0]: not exact: stored, it reads"},
         {"enumeration name not in its set",
          TypeFile,
-         {{"/cpts/0", kEnumCpt}, {"/cpts/0/cpValues/values/0", "PUMP_ON"}},
+         {{"/cpts/0", kEnumCpt}, {"/cpts/0/cp_values/values/0", "PUMP_ON"}},
          kError,
-         "cpts[0].cpValues.values[0]: "},
+         "cpts[0].cp_values.values[0]: "},
         // What the library reads but is likely not meant.
         {"enumeration set that does not exist",
          TypeFile,
-         {{"/nvts/1/enumWord", 5}},
+         {{"/nvts/1/enum_word", 5}},
          kWarning,
-         "nvts[1].enumWord: no enumeration set 5 in this file"},
+         "nvts[1].enum_word: no enumeration set 5 in this file"},
         {"NVT that does not exist",
          TypeFile,
-         {{"/nvts/3/fields/0/index", 9}},
+         {{"/nvts/3/members/0/ref_nvt", 9}},
          kWarning,
-         "nvts[3].fields[0].index: no NVT 9 in this file"},
+         "nvts[3].members[0].ref_nvt: no NVT 9 in this file"},
         {"one NVT name twice",
          TypeFile,
          {{"/nvts/1/name", "pair"}},
@@ -213,60 +217,60 @@ std::vector<Mistake> Mistakes() {
          "cpts[1].name: the same name as cpts[0]"},
         {"one field name twice",
          TypeFile,
-         {{"/nvts/0/fields/2/name", "a"}},
+         {{"/nvts/0/members/2/name", "a"}},
          kWarning,
-         "nvts[0].fields[2].name: the same name as nvts[0].fields[0]"},
+         "nvts[0].members[2].name: the same name as nvts[0].members[0]"},
         {"one set tag twice",
          TypeFile,
-         {{"/enumSets/1", kSet2}},
+         {{"/enum_sets/1", kSet2}},
          kWarning,
-         "enumSets[1].tag: the same name as enumSets[0]"},
+         "enum_sets[1].tag: the same name as enum_sets[0]"},
         {"two enumeration members of one value",
          TypeFile,
-         {{"/enumSets/0/members/1/value", 0}},
+         {{"/enum_sets/0/members/1/value", 0}},
          kWarning,
-         "enumSets[0].members[1].value: the same value as enumSets[0].members[0]"},
+         "enum_sets[0].members[1].value: the same value as enum_sets[0].members[0]"},
         {"two enumeration members of one name",
          TypeFile,
-         {{"/enumSets/0/members/1/name", "OFF"}},
+         {{"/enum_sets/0/members/1/name", "OFF"}},
          kWarning,
-         "enumSets[0].members[1].name: the same name as enumSets[0].members[0]"},
+         "enum_sets[0].members[1].name: the same name as enum_sets[0].members[0]"},
         {"default outside the range",
          TypeFile,
-         {{"/cpts/0/cpValues/values/0", "00C8"}},
+         {{"/cpts/0/cp_values/values/0", "00C8"}},
          kWarning,
-         "cpts[0].cpValues.values[0]: 200 is outside min and max (0 to 100)"},
+         "cpts[0].cp_values.values[0]: 200 is outside minimum and maximum (0 to 100)"},
         {"user set at scope 0",
          TypeFile,
-         {{"/header/scope", 0}, {"/nvts/1/enumByte", 0}, {"/nvts/3/fields/0/scope", 0}},
+         {{"/header/scope", 0}, {"/nvts/1/enum_byte", 0}, {"/nvts/3/members/0/ref_scope", 0}},
          kWarning,
          "header.scope: 0 is the scope of the standard set"},
         {"scope above 6", TypeFile, {{"/header/scope", 7}}, kWarning, "header.scope: above 6"},
         {"field of no name",
          TypeFile,
-         {{"/nvts/0/fields/0/name", ""}},
+         {{"/nvts/0/members/0/name", ""}},
          kWarning,
-         "nvts[0].fields[0].name: empty"},
+         "nvts[0].members[0].name: empty"},
         {"enumeration member of no name",
          TypeFile,
-         {{"/enumSets/0/members/0/name", ""}},
+         {{"/enum_sets/0/members/0/name", ""}},
          kWarning,
-         "enumSets[0].members[0].name: empty"},
+         "enum_sets[0].members[0].name: empty"},
         {"array of 0 elements",
          TypeFile,
-         {{"/nvts/0/fields/2/count", 0}},
+         {{"/nvts/0/members/2/count", 0}},
          kWarning,
-         "nvts[0].fields[2].count: an array of no element"},
+         "nvts[0].members[2].count: an array of no element"},
         {"minimum above maximum",
          TypeFile,
-         {{"/nvts/0/fields/0/min", 11}},
+         {{"/nvts/0/members/0/minimum", 11}},
          kWarning,
-         "nvts[0].fields[0].min: above max"},
+         "nvts[0].members[0].minimum: above max"},
         {"multiplier of 0",
          TypeFile,
-         {{"/nvts/0/fields/0/rangeFlags", 4}, {"/nvts/0/fields/0/factors", {0, 0, 0}}},
+         {{"/nvts/0/members/0/range_flags", 4}, {"/nvts/0/members/0/factors", {0, 0, 0}}},
          kWarning,
-         "nvts[0].fields[0].factors: a multiplier of 0"},
+         "nvts[0].members[0].factors: a multiplier of 0"},
         {"two profiles with one key",
          FptFile,
          {{"/profiles/1/key", 20000}},
@@ -284,15 +288,15 @@ std::vector<Mistake> Mistakes() {
          "profiles[1].name: empty"},
         {"two members with one number",
          FptFile,
-         {{"/profiles/0/nvMembers/1/memberNumber", 1}},
+         {{"/profiles/0/nv_members/1/member_number", 1}},
          kWarning,
-         "profiles[0].nvMembers[1].memberNumber: the same member number as "
-         "profiles[0].nvMembers[0]"},
+         "profiles[0].nv_members[1].member_number: the same member number as "
+         "profiles[0].nv_members[0]"},
         {"one member name twice",
          FptFile,
-         {{"/profiles/0/nvMembers/1/name", "nvoState"}},
+         {{"/profiles/0/nv_members/1/name", "nvoState"}},
          kWarning,
-         "profiles[0].nvMembers[1].name: the same name as profiles[0].nvMembers[0]"},
+         "profiles[0].nv_members[1].name: the same name as profiles[0].nv_members[0]"},
         {"NUL in a string",
          LanguageFile,
          {{"/strings/0", std::string("a\0b", 3)}},
@@ -380,20 +384,20 @@ TEST(VemoMistakes, CptValuesAsValuesBuildTheirBytes) {
         {TypeFile()["cpts"][0], 60, "003C"},
         {kScaledCpt, 2.5, "0019"},
         {kEnumCpt, "ON", "01"},
-        {Json::parse(R"({"name": "band", "type": "struct", "fields": [
-            {"name": "low", "type": "signed char", "min": -10, "max": 10},
-            {"name": "high", "type": "signed char", "min": -10, "max": 10}],
-            "cpValues": {"flags": 0, "values": ["00"]}})"),
+        {Json::parse(R"({"name": "band", "type": "struct", "members": [
+            {"name": "low", "type": "signed_char", "minimum": -10, "maximum": 10},
+            {"name": "high", "type": "signed_char", "minimum": -10, "maximum": 10}],
+            "cp_values": {"flags": 0, "values": ["00"]}})"),
          Json::parse(R"({"low": -2, "high": 7})"), "FE07"},
     };
     for (const auto& c : cases) {
         TempDir dir;
         Json description = TypeFile();
         description["cpts"][0] = c.cpt;
-        description["cpts"][0]["cpValues"]["values"][0] = c.value;
+        description["cpts"][0]["cp_values"]["values"][0] = c.value;
         ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("m.json"), description.dump()));
         ASSERT_EQ(Build(dir, dir.File("V.TYP"), true).exitStatus, 0) << c.value;
-        description["cpts"][0]["cpValues"]["values"][0] = c.hex;
+        description["cpts"][0]["cp_values"]["values"][0] = c.hex;
         ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("m.json"), description.dump()));
         ASSERT_EQ(Build(dir, dir.File("H.TYP"), true).exitStatus, 0) << c.hex;
         EXPECT_EQ(vemo_writer::ReadFileBytes(dir.File("V.TYP")),
@@ -401,7 +405,7 @@ TEST(VemoMistakes, CptValuesAsValuesBuildTheirBytes) {
             << c.value;
         const ProgramRun shown = RunProgram(VemoProgram(), {"show", "--json", dir.File("H.TYP")});
         const Json back = Json::parse(shown.out);
-        EXPECT_EQ(back["cpts"][0]["cpValues"]["values"][0], c.value) << shown.out;
+        EXPECT_EQ(back["cpts"][0]["cp_values"]["values"][0], c.value) << shown.out;
     }
 }
 

@@ -21,10 +21,10 @@ using Json = nlohmann::ordered_json;
 Json Described(const char* nodes) {
     Json j = Json::parse(R"({
       "version": 2, "kind": "type",
-      "header": {"formatVersion": 5, "set": "user", "programId": "80012A1020304001",
-                 "scope": 3, "timeStamp": "2024-01-01 00:00:00"},
+      "header": {"format_version": 5, "set": "user", "program_id_template": "80012A1020304001",
+                 "scope": 3, "time_stamp": "2024-01-01 00:00:00"},
       "cpts": [],
-      "enumSets": [{"tag": "mode_t", "members": [{"value": 0, "name": "OFF"}]},
+      "enum_sets": [{"tag": "mode_t", "members": [{"value": 0, "name": "OFF"}]},
                    {"tag": "fan_t", "members": [{"value": 0, "name": "LOW"}]}]
     })");
     j["nvts"] = Json::parse(nodes);
@@ -47,20 +47,20 @@ TEST(VemoNames, NamesBuildAsTheirNumbersAndAreShownAgain) {
     TempDir dir;
     vemo_writer::Bytes byName, byNumber;
     const Json named = BuildAndShow(dir, Described(R"([
-        {"name": "temp", "type": "signed long int", "min": -100, "max": 100},
-        {"name": "fan", "type": "enum", "enumSet": "fan_t", "min": 0, "max": 0},
-        {"name": "pair", "type": "struct", "fields": [
-          {"name": "a", "type": "reference", "nvt": "temp", "size": 2}]}])"),
+        {"name": "temp", "type": "signed_long", "minimum": -100, "maximum": 100},
+        {"name": "fan", "type": "enum", "enum_set": "fan_t", "minimum": 0, "maximum": 0},
+        {"name": "pair", "type": "struct", "members": [
+          {"name": "a", "type": "reference", "ref_nvt": "temp", "size": 2}]}])"),
                                     byName);
     EXPECT_EQ(named["version"], 2);
-    EXPECT_EQ(named["nvts"][1]["enumSet"], "fan_t");
-    EXPECT_FALSE(named["nvts"][1].contains("enumWord"));
-    EXPECT_EQ(named["nvts"][2]["fields"][0]["nvt"], "temp");
+    EXPECT_EQ(named["nvts"][1]["enum_set"], "fan_t");
+    EXPECT_FALSE(named["nvts"][1].contains("enum_word"));
+    EXPECT_EQ(named["nvts"][2]["members"][0]["ref_nvt"], "temp");
     BuildAndShow(dir, Described(R"([
-        {"name": "temp", "type": "signed long int", "min": -100, "max": 100},
-        {"name": "fan", "type": "enum", "enumByte": 3, "enumWord": 2, "min": 0, "max": 0},
-        {"name": "pair", "type": "struct", "fields": [
-          {"name": "a", "type": "reference", "scope": 3, "index": 1, "size": 2}]}])"),
+        {"name": "temp", "type": "signed_long", "minimum": -100, "maximum": 100},
+        {"name": "fan", "type": "enum", "enum_byte": 3, "enum_word": 2, "minimum": 0, "maximum": 0},
+        {"name": "pair", "type": "struct", "members": [
+          {"name": "a", "type": "reference", "ref_scope": 3, "ref_nvt": 1, "size": 2}]}])"),
                  byNumber);
     EXPECT_EQ(byName, byNumber);
 }
@@ -71,21 +71,21 @@ TEST(VemoNames, NumbersStayWhereANameWouldBeInDoubt) {
     TempDir dir;
     vemo_writer::Bytes bytes;
     const Json shown = BuildAndShow(dir, Described(R"([
-        {"name": "temp", "type": "signed long int", "min": -100, "max": 100},
-        {"name": "other", "type": "enum", "enumByte": 0, "enumWord": 1, "min": 0, "max": 0},
-        {"name": "twin", "type": "unsigned char", "min": 0, "max": 1},
-        {"name": "twin2", "type": "struct", "fields": [
-          {"name": "a", "type": "reference", "scope": 3, "index": 3, "size": 1},
-          {"name": "b", "type": "reference", "scope": 0, "index": 1, "size": 2}]}])"),
+        {"name": "temp", "type": "signed_long", "minimum": -100, "maximum": 100},
+        {"name": "other", "type": "enum", "enum_byte": 0, "enum_word": 1, "minimum": 0, "maximum": 0},
+        {"name": "twin", "type": "unsigned_char", "minimum": 0, "maximum": 1},
+        {"name": "twin2", "type": "struct", "members": [
+          {"name": "a", "type": "reference", "ref_scope": 3, "ref_nvt": 3, "size": 1},
+          {"name": "b", "type": "reference", "ref_scope": 0, "ref_nvt": 1, "size": 2}]}])"),
                                     bytes);
-    EXPECT_EQ(shown["nvts"][1]["enumByte"], 0);
-    EXPECT_EQ(shown["nvts"][3]["fields"][0]["nvt"], "twin");
-    EXPECT_EQ(shown["nvts"][3]["fields"][1]["index"], 1);
+    EXPECT_EQ(shown["nvts"][1]["enum_byte"], 0);
+    EXPECT_EQ(shown["nvts"][3]["members"][0]["ref_nvt"], "twin");
+    EXPECT_EQ(shown["nvts"][3]["members"][1]["ref_nvt"], 1);
     // The same description with two NVTs named "twin": the reference keeps its number.
     Json twice = shown;
-    twice["nvts"][3]["fields"][0].erase("nvt");
-    twice["nvts"][3]["fields"][0]["scope"] = 3;
-    twice["nvts"][3]["fields"][0]["index"] = 3;
+    twice["nvts"][3]["members"][0].erase("ref_nvt");
+    twice["nvts"][3]["members"][0]["ref_scope"] = 3;
+    twice["nvts"][3]["members"][0]["ref_nvt"] = 3;
     twice["nvts"][0]["name"] = "twin";
     ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("t.json"), twice.dump()));
     ASSERT_EQ(
@@ -93,33 +93,35 @@ TEST(VemoNames, NumbersStayWhereANameWouldBeInDoubt) {
         0);
     const ProgramRun again = RunProgram(VemoProgram(), {"show", "--json", dir.File("T")});
     const Json reshown = Json::parse(again.out);
-    EXPECT_EQ(reshown["nvts"][3]["fields"][0]["index"], 3);
-    EXPECT_FALSE(reshown["nvts"][3]["fields"][0].contains("nvt"));
+    EXPECT_EQ(reshown["nvts"][3]["members"][0]["ref_nvt"], 3);
+    EXPECT_EQ(reshown["nvts"][3]["members"][0]["ref_scope"], 3);
 }
 
-// The type names of the --json outputs build the same types as the library's names.
+// The library's type names, as older descriptions wrote them, build the same types as the names
+// of the --json outputs, which show prints.
 TEST(VemoNames, TypeNamesOfTheJsonOutputsAreRead) {
     TempDir dir;
     vemo_writer::Bytes library, output;
-    BuildAndShow(dir,
-                 Described(R"([{"name": "t", "type": "signed long int", "min": 0, "max": 1}])"),
-                 library);
+    BuildAndShow(
+        dir, Described(R"([{"name": "t", "type": "signed long int", "minimum": 0, "maximum": 1}])"),
+        library);
     const Json shown = BuildAndShow(
-        dir, Described(R"([{"name": "t", "type": "signed_long", "min": 0, "max": 1}])"), output);
+        dir, Described(R"([{"name": "t", "type": "signed_long", "minimum": 0, "maximum": 1}])"),
+        output);
     EXPECT_EQ(library, output);
-    EXPECT_EQ(shown["nvts"][0]["type"], "signed long int");
+    EXPECT_EQ(shown["nvts"][0]["type"], "signed_long");
 }
 
 // A name that two entries have cannot be resolved.
 TEST(VemoNames, ANameOfTwoEntriesIsAnError) {
     TempDir dir;
     Json description = Described(R"([
-        {"name": "fan", "type": "enum", "enumSet": "fan_t", "min": 0, "max": 0}])");
-    description["enumSets"][0]["tag"] = "fan_t";
+        {"name": "fan", "type": "enum", "enum_set": "fan_t", "minimum": 0, "maximum": 0}])");
+    description["enum_sets"][0]["tag"] = "fan_t";
     ASSERT_TRUE(vemo_writer::WriteTextFile(dir.File("d.json"), description.dump()));
     const ProgramRun run = RunProgram(VemoProgram(), {"build", dir.File("d.json")});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.err.find("nvts[0].enumSet: two enumeration sets are named \"fan_t\""),
+    EXPECT_NE(run.err.find("nvts[0].enum_set: two enumeration sets are named \"fan_t\""),
               std::string::npos)
         << run.err;
 }

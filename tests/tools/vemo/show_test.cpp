@@ -61,13 +61,13 @@ TEST(VemoShow, EverySampleInJson) {
     EXPECT_EQ(type["header"]["scope"], 0);
     ASSERT_EQ(type["nvts"].size(), 9u);
     EXPECT_TRUE(type["nvts"][3].is_null());
-    EXPECT_EQ(type["nvts"][8]["fields"][1]["type"], "union");
+    EXPECT_EQ(type["nvts"][8]["members"][1]["type"], "union");
     EXPECT_EQ(ShowJson({Sample("STANDARD.FPT")})["profiles"][3]["name"], "thermostat");
     Json german = ShowJson({Sample("STANDARD.DEU")});
     EXPECT_EQ(german["locale"], 0x64657500);
     EXPECT_EQ(german["strings"][5], "Temperaturf\xC3\xBChler");
     Json user = ShowJson({Sample("user/ZONECTRL.TYP")});
-    EXPECT_EQ(user["header"]["programId"], "80012A1020304001");
+    EXPECT_EQ(user["header"]["program_id_template"], "80012A1020304001");
     EXPECT_EQ(user["header"]["set"], "user");
     EXPECT_EQ(ShowJson({Sample("user/ZONECTRL.FMT")})["kind"], "format");
     Json both = ShowJson({Sample("STANDARD.ENU"), Sample("STANDARD.DEU")});
@@ -84,7 +84,7 @@ TEST(VemoShow, OneEntryByNumberOrName) {
         {{"--nvt", "1", Sample("STANDARD.TYP")}, "nvt", "SNVTtemp: signed long int"},
         {{"--nvt", "SNVTswitch", Sample("STANDARD.TYP")}, "nvt", "SNVTswitch: struct"},
         {{"--cpt", "location", Sample("STANDARD.TYP")}, "cpt", "SCPTlocation: struct"},
-        {{"--enum", "priority_t", Sample("STANDARD.TYP")}, "enumSet", "PRIORITY_HIGH"},
+        {{"--enum", "priority_t", Sample("STANDARD.TYP")}, "enum_set", "PRIORITY_HIGH"},
         {{"--profile", "thermostat", Sample("STANDARD.FPT")}, "profile", "nvoSpaceTemp"},
         {{"--key", "1040", Sample("STANDARD.FPT")}, "profile", "tempSensor"},
         {{"--string", "2", Sample("STANDARD.DEU")}, "string", "Schalter"},
@@ -140,7 +140,7 @@ TEST(VemoShow, DamagedFileWithAndWithoutCrcCheck) {
     EXPECT_TRUE(Contains(unchecked.err, "warning: data CRC fails")) << unchecked.err;
     EXPECT_TRUE(Contains(unchecked.out, "10 string entries"));
     Json json = ShowJson({"--no-crc", dir.File("damaged.enu")});
-    EXPECT_EQ(json["crcFails"], Json::array({"data"}));
+    EXPECT_EQ(json["crc_fails"], Json::array({"data"}));
 
     // The first string's offset (after locale, count and the field of format version 3) points
     // far past the end: the library opens such a file, so it is described, offset and damaged
