@@ -2,6 +2,7 @@
 #include "library.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -28,6 +29,20 @@ VemoStatus ReadFileProgramId(FileInfoHandle file, uint8_t (&programId)[8]) {
     std::memset(programId, 0, sizeof programId);
     if (status == VEMO_OK && owned) std::memcpy(programId, owned.get(), sizeof programId);
     return status;
+}
+
+File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, VemoStatus& status) {
+    FileInfoHandle handle = nullptr;
+    status = VemoOpenFile(path.c_str(), kind, 0, verifyCrc ? 1 : 0, &handle);
+    if (status != VEMO_OK) return nullptr;
+    File file(handle);
+    status = VemoEnableEmptyEntries(handle);
+    if (kind == VEMO_FILE_TYPE && status == VEMO_OK) {
+        // The tool shows every base type the file may use.
+        status = VemoExtendedDataTypeAware(handle, VEMO_TYPE_UNSIGNED_QUAD);
+        if (status == VEMO_OK) status = VemoExtendedDataTypeAware(handle, VEMO_TYPE_DOUBLE_FLOAT);
+    }
+    return status == VEMO_OK ? std::move(file) : nullptr;
 }
 
 }  // namespace vemo

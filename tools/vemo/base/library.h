@@ -43,4 +43,7 @@ VemoStatus ReadText(std::string& text, const std::function<VemoStatus(char*, uin
 // The program ID stored in an open file's header.
 VemoStatus ReadFileProgramId(FileInfoHandle file, uint8_t (&programId)[8]);
 
+// Opens a resource file of a kind with empty entries enabled; null and `status` on failure.
+File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, VemoStatus& status);
+
 }  // namespace vemo

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "error_message.h"
 #include "exit_status.h"
-#include "report.h"
 
 namespace vemo {
 

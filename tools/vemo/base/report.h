@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace vemo {
+#include "error_message.h"
 
-void ReportError(std::string_view subject, std::string_view message);
+namespace vemo {
 
 // The file or directory a command is working on, noted as it starts on each one, so that an
 // exception that ends the run is reported against it.

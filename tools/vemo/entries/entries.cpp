@@ -134,20 +134,6 @@ void VisitList(uint32_t count, const char* list, const char* label, Read read,
 
 }  // namespace
 
-File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, VemoStatus& status) {
-    FileInfoHandle handle = nullptr;
-    status = VemoOpenFile(path.c_str(), kind, 0, verifyCrc ? 1 : 0, &handle);
-    if (status != VEMO_OK) return nullptr;
-    File file(handle);
-    status = VemoEnableEmptyEntries(handle);
-    if (kind == VEMO_FILE_TYPE && status == VEMO_OK) {
-        // The tool shows every base type the file may use.
-        status = VemoExtendedDataTypeAware(handle, VEMO_TYPE_UNSIGNED_QUAD);
-        if (status == VEMO_OK) status = VemoExtendedDataTypeAware(handle, VEMO_TYPE_DOUBLE_FLOAT);
-    }
-    return status == VEMO_OK ? std::move(file) : nullptr;
-}
-
 void VisitTypeEntries(FileInfoHandle file, FileInfoHandle catalog, const uint8_t* programId,
                       const EntryVisitor& visitor, const ProblemSink& problem) {
     TypeCounts counts;

@@ -17,9 +17,6 @@ namespace vemo {
 
 using ProblemSink = std::function<void(const std::string& what, VemoStatus status)>;
 
-// Opens a resource file of a kind with empty entries enabled; null and `status` on failure.
-File OpenResourceFile(const std::string& path, uint32_t kind, bool verifyCrc, VemoStatus& status);
-
 // Receives the lists of a file in order, each once (also when it is empty), and after each
 // list's start its entries.
 struct EntryVisitor {

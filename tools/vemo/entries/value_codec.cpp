@@ -6,7 +6,6 @@
 #include <functional>
 #include <set>
 
-#include "entries.h"
 #include "tools/vemo/base/report.h"
 #include "tree_walk.h"
 
