@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_inputs.h"
 #include "fuzz/tool_run.h"
 #include "tests/sweep/sweep_allocations.h"
-#include "tools/vemo/description.h"
+#include "tools/vemo/description/description.h"
 
 namespace fuzz {
 

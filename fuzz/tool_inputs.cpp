@@ -12,7 +12,7 @@
 #include "fuzz/tool_run.h"
 #include "tests/sweep/sweep_allocations.h"
 #include "tests/sweep/sweep_damage.h"
-#include "tools/vemo/description.h"
+#include "tools/vemo/description/description.h"
 
 namespace fuzz {
 

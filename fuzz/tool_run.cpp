@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/vemo/commands.h"
+#include "tools/vemo/commands/commands.h"
 
 // Where sanitizers write their reports; present only in a sanitized build.
 extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));

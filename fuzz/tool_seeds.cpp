@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "fuzz/fuzz_seeds.h"
-#include "tools/vemo/description.h"
+#include "tools/vemo/description/description.h"
 
 namespace fuzz {
 

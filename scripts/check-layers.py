@@ -4,7 +4,7 @@
       the same name counted as one;
   (b) folders that include each other, directly or through others;
   (c) calls of an exported function of include/vemo32r.h from outside api/ (only api/ is the
-      exported skin; the subsystems call each other's internal functions).
+      exported skin; the subsystems call each other's internal functions);
   (d) functions declared in a header of one folder and defined in a .cpp of a folder above it
       (one that includes it, directly or through others), so that the lower folder calls up
       without including anything above it; the only ones allowed are listed in
@@ -14,6 +14,11 @@
       every import they run: at the top level, in classes, blocks and inside functions (an
       import deferred into a function still ties the two modules together), not those under
       "if TYPE_CHECKING:" (which only annotations need).
+and over the rest of the tree (tools/, writer/, testing/, tests/, fuzz/, bench/, python/):
+  (f) an include of a top folder that the including folder's row of TREE_INCLUDES does not
+      allow;
+  (g) files, and (h) folders (each directory a folder), that include each other, as in (a)
+      and (b).
 Exits 1 when it found any, else 0. Run from anywhere; paths are given from the repository root."""
 import ast
 import os
@@ -231,11 +236,11 @@ def file_cycle_offences(graph):
             for members, cycle in cycles(unit_graph(graph))]
 
 
-def folder_cycle_offences(graph):
+def folder_cycle_offences(graph, folder=folder_of):
     folders, witness = {}, {}
     for path, targets in graph.items():
         for target in targets:
-            edge = (folder_of(path), folder_of(target))
+            edge = (folder(path), folder(target))
             if edge[0] != edge[1]:
                 folders.setdefault(edge[0], set()).add(edge[1])
                 witness.setdefault(edge, (path, target))
@@ -441,12 +446,106 @@ def python_import_circles(root):
             for members, cycle in cycles(graph)]
 
 
+# The top folders of the tree and which others each may include ("library" stands for the
+# library's folders, FOLDERS). The tool reaches the library only through its C interface; the
+# writer writes every file kind on its own, so that the tests check the library against a
+# second reading of the formats; benchmarks link the shared library, which exports the C
+# interface alone; nothing outside tests/ includes tests/. The C++ of python/ is the fixture
+# maker of its tests; its modules' imports are python_offences().
+TREE_INCLUDES = {
+    "include": (),
+    "library": ("include",),
+    "writer": ("include",),
+    "tools": ("include", "writer"),
+    "testing": ("include", "library", "writer"),
+    "bench": ("include", "testing", "writer"),
+    "fuzz": ("include", "library", "testing", "tools", "writer"),
+    "tests": ("include", "library", "testing", "tools", "writer", "fuzz"),
+    "python": ("include", "writer"),
+}
+# Includes the table does not allow yet, as (top folder, included folder): each line goes
+# when the code it names has moved.
+INCLUDES_TO_MOVE = [
+    ("fuzz", "tests/sweep"),
+]
+TREE_SOURCE_ENDINGS = (".h", ".cpp", ".c")
+# Quoted and angled: the root and include/ are on every include path.
+ANY_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">]+)[">]', re.MULTILINE)
+
+
+def area_of(path):
+    """The row of TREE_INCLUDES a file belongs to."""
+    top = folder_of(path)
+    return "library" if top in FOLDERS else top
+
+
+def tree_files():
+    found = []
+    for area in TREE_INCLUDES:
+        for top in FOLDERS if area == "library" else [area]:
+            for directory, subfolders, names in os.walk(os.path.join(ROOT, top)):
+                subfolders[:] = [name for name in subfolders
+                                 if name != "node_modules" and not name.startswith(".")]
+                found.extend(os.path.relpath(os.path.join(directory, name), ROOT)
+                             for name in names if name.endswith(TREE_SOURCE_ENDINGS))
+    return sorted(path.replace(os.sep, "/") for path in found)
+
+
+def tree_include_graph(files):
+    """Each file's includes that name a file of the tree: a quoted one beside it, else from the
+    root or include/; an angled one from the root or include/."""
+    graph = {}
+    known = set(files)
+    for path in files:
+        text = strip_comments(read(path), keep_strings=True)
+        targets = set()
+        for bracket, name in ANY_INCLUDE.findall(text):
+            places = [os.path.join(os.path.dirname(path), name)] if bracket == '"' else []
+            places += [name, os.path.join("include", name)]
+            for place in places:
+                place = os.path.normpath(place).replace(os.sep, "/")
+                if place in known:
+                    targets.add(place)
+                    break
+        graph[path] = sorted(targets)
+    return graph
+
+
+def tree_include_offences(graph):
+    offences = []
+    for path, targets in sorted(graph.items()):
+        area = area_of(path)
+        allowed = TREE_INCLUDES[area]
+        for target in targets:
+            included = area_of(target)
+            waived = any(area == top and target.startswith(folder + "/")
+                         for top, folder in INCLUDES_TO_MOVE)
+            if included != area and included not in allowed and not waived:
+                offences.append("include outside the table: %s includes %s (%s/ may include %s)"
+                                % (path, target, area, ", ".join(allowed) or "nothing"))
+    return offences
+
+
+def tree_offences():
+    """(d), (e) and (f): the library's own circles are (a) and (b)."""
+    graph = tree_include_graph(tree_files())
+    rest = {path: [target for target in targets if area_of(target) != "library"]
+            for path, targets in graph.items() if area_of(path) != "library"}
+    return (tree_include_offences(graph) + file_cycle_offences(rest) +
+            folder_cycle_offences(rest, folder=os.path.dirname))
+
+
+def python_offences():
+    """The python/ row's imports: modules that import each other."""
+    return python_import_circles(ROOT)
+
+
 def main():
     files = library_files()
     graph = include_graph(files)
     offences = (file_cycle_offences(graph) + folder_cycle_offences(graph) +
-                exported_call_offences(files) + upward_definition_offences(files, graph) +
-                python_import_circles(ROOT))
+                exported_call_offences(files) + upward_definition_offences(files, graph))
+    offences += tree_offences() + python_offences()
     for offence in offences:
         print(offence)
     return 1 if offences else 0

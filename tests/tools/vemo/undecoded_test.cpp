@@ -9,7 +9,7 @@
 #include "fuzz/tool_run.h"
 #include "testing/temp_dir.h"
 #include "tests/tools/vemo/build_fixture.h"
-#include "tools/vemo/description.h"
+#include "tools/vemo/description/description.h"
 
 namespace {
 
