@@ -9,8 +9,8 @@
 
 #include "catalog/format_header.h"
 #include "core/file_registry.h"
+#include "testing/largest_allocation/largest_allocation.h"
 #include "testing/temp_dir.h"
-#include "tests/sweep/sweep_allocations.h"
 #include "tests/sweep/sweep_fixture.h"
 #include "types/type_tree.h"
 #include "writer/catalog_writer.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_inputs.h"
 #include "platform/registry_store.h"
 #include "testing/registry_writer.h"
 #include "writer/language_table_writer.h"

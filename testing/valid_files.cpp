@@ -1,4 +1,4 @@
-#include "tests/sweep/sweep_files.h"
+#include "testing/valid_files.h"
 
 #include <optional>
 #include <string>
