@@ -6,20 +6,18 @@ option(VEMO32R_BUILD_FUZZERS "Build the libFuzzer targets (clang, with VEMO32R_S
 
 set(VEMO32R_FUZZ_INPUTS
   type_file fpt_file language_file catalog format_file language_table registry type_tree)
-set(VEMO32R_FUZZ_DRIVER_SOURCES
-  fuzz/fuzz_support.cpp fuzz/resource_file_input.cpp fuzz/catalog_input.cpp
-  fuzz/text_inputs.cpp fuzz/type_tree_input.cpp fuzz/fuzz_seeds.cpp fuzz/fuzz_recipe.cpp
-  tests/sweep/sweep_type_queries.cpp tests/sweep/sweep_profile_queries.cpp
-  tests/sweep/sweep_other_queries.cpp tests/sweep/sweep_tree_walk.cpp
-  tests/sweep/sweep_files.cpp tests/sweep/sweep_damage.cpp tests/sweep/sweep_allocations.cpp)
+# The drivers are every source of fuzz/drivers; the queries, valid files and damaged variants
+# they share with the damage sweep are test support (testing/).
+file(GLOB VEMO32R_FUZZ_DRIVER_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/drivers/*.cpp)
 # With the vemo tool built, its commands' code is fuzzed too, called in process.
 if(TARGET vemo_code)
   list(APPEND VEMO32R_FUZZ_INPUTS
     show_type show_fpt show_language show_catalog show_text check description build)
-  list(APPEND VEMO32R_FUZZ_DRIVER_SOURCES
-    fuzz/tool_run.cpp fuzz/tool_inputs.cpp fuzz/description_inputs.cpp fuzz/tool_seeds.cpp)
+  file(GLOB tool_driver_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tool_drivers/*.cpp)
+  list(APPEND VEMO32R_FUZZ_DRIVER_SOURCES ${tool_driver_sources})
 endif()
-list(TRANSFORM VEMO32R_FUZZ_DRIVER_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 
 # What the drivers need of the tool: its code, and where the samples' descriptions are.
 function(vemo32r_fuzz_drivers_use_tool target scope)
@@ -32,8 +30,8 @@ function(vemo32r_fuzz_drivers_use_tool target scope)
 endfunction()
 
 if(TARGET test_fuzz_regressions)
-  target_sources(test_fuzz_regressions PRIVATE ${VEMO32R_FUZZ_DRIVER_SOURCES}
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/sweep/sweep_checker.cpp)
+  target_sources(test_fuzz_regressions PRIVATE ${VEMO32R_FUZZ_DRIVER_SOURCES})
+  target_link_libraries(test_fuzz_regressions PRIVATE vemo32r_largest_allocation)
   target_compile_definitions(test_fuzz_regressions PRIVATE
     VEMO32R_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions")
   vemo32r_fuzz_drivers_use_tool(test_fuzz_regressions PRIVATE)
@@ -49,11 +47,13 @@ if(VEMO32R_BUILD_FUZZERS)
   # Coverage feedback from the library, its writers and the drivers.
   target_compile_options(vemo32r_internal PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(vemo32r_testing PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(vemo32r_largest_allocation PRIVATE -fsanitize=fuzzer-no-link)
   target_compile_options(vemo32r_writer PRIVATE -fsanitize=fuzzer-no-link)
   add_library(vemo32r_fuzz_drivers STATIC ${VEMO32R_FUZZ_DRIVER_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_checker.cpp)
   target_compile_options(vemo32r_fuzz_drivers PRIVATE -fsanitize=fuzzer-no-link)
-  target_link_libraries(vemo32r_fuzz_drivers PUBLIC vemo32r_testing)
+  target_link_libraries(vemo32r_fuzz_drivers PUBLIC vemo32r_testing
+    PRIVATE vemo32r_largest_allocation)
   vemo32r_fuzz_drivers_use_tool(vemo32r_fuzz_drivers PUBLIC)
   if(TARGET vemo_code)
     target_compile_options(vemo_code PRIVATE -fsanitize=fuzzer-no-link)

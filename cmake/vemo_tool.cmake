@@ -16,7 +16,7 @@ if(TARGET test_vemo AND TARGET vemo)
   target_link_libraries(test_vemo PRIVATE nlohmann_json::nlohmann_json)
   add_dependencies(test_vemo vemo)
   # Some tests run the commands in process, as the fuzz targets do.
-  target_sources(test_vemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tool_run.cpp)
+  target_sources(test_vemo PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tool_drivers/tool_run.cpp)
   target_link_libraries(test_vemo PRIVATE vemo_code vemo32r_internal)
 endif()
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/sweep/sweep_queries.h"
+#include "testing/queries.h"
 
 namespace sweep {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_inputs.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
-#include "fuzz/fuzz_seeds.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_seeds.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -463,11 +463,6 @@ TREE_INCLUDES = {
     "tests": ("include", "library", "testing", "tools", "writer", "fuzz"),
     "python": ("include", "writer"),
 }
-# Includes the table does not allow yet, as (top folder, included folder): each line goes
-# when the code it names has moved.
-INCLUDES_TO_MOVE = [
-    ("fuzz", "tests/sweep"),
-]
 TREE_SOURCE_ENDINGS = (".h", ".cpp", ".c")
 # Quoted and angled: the root and include/ are on every include path.
 ANY_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">]+)[">]', re.MULTILINE)
@@ -518,16 +513,14 @@ def tree_include_offences(graph):
         allowed = TREE_INCLUDES[area]
         for target in targets:
             included = area_of(target)
-            waived = any(area == top and target.startswith(folder + "/")
-                         for top, folder in INCLUDES_TO_MOVE)
-            if included != area and included not in allowed and not waived:
+            if included != area and included not in allowed:
                 offences.append("include outside the table: %s includes %s (%s/ may include %s)"
                                 % (path, target, area, ", ".join(allowed) or "nothing"))
     return offences
 
 
 def tree_offences():
-    """(d), (e) and (f): the library's own circles are (a) and (b)."""
+    """(f), (g) and (h): the library's own circles are (a) and (b)."""
     graph = tree_include_graph(tree_files())
     rest = {path: [target for target in targets if area_of(target) != "library"]
             for path, targets in graph.items() if area_of(path) != "library"}

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns an input a fuzz target failed on into a regression recipe (fuzz/fuzz_recipe.h).
+"""Turns an input a fuzz target failed on into a regression recipe (fuzz/drivers/fuzz_recipe.h).
 
     scripts/fuzz-recipe.py <target> <failing input> [seed corpus directory] > fuzz/regressions/x.recipe
 

@@ -77,7 +77,7 @@ class CatalogBytesTest : public CatalogTest {
         }
         for (int i = 0; i < languages; ++i) {
             ResourceSpec fields;
-            fields.locale = 0x656E7500 + static_cast<uint32_t>(i);
+            fields.locale = kEnglish + static_cast<uint32_t>(i);
             WriteLanguage(dir + std::string(prefix) + "l" + std::to_string(i) + ".eng", fields);
         }
         for (int i = 0; i < fpts; ++i) {

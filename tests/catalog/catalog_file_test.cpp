@@ -92,7 +92,7 @@ TEST_P(CatalogVersionTest, ReadsAndRewritesInItsOwnFormat) {
     type.path = dir + "a.typ";
     CatalogFileEntry language = type;
     language.kind = VEMO_FILE_LANGUAGE;
-    language.locale = 0x64657500;
+    language.locale = kGerman;
     language.directoryNumber = 2;
     language.path = "/elsewhere/a.deu";
     description.files = {type, language};
@@ -110,7 +110,7 @@ TEST_P(CatalogVersionTest, ReadsAndRewritesInItsOwnFormat) {
     EXPECT_EQ(types[0].path, type.path);
     std::vector<Entry> languages = Files(handle, VEMO_FILE_LANGUAGE);
     ASSERT_EQ(languages.size(), 1u);
-    EXPECT_EQ(languages[0].locale, 0x64657500u);
+    EXPECT_EQ(languages[0].locale, kGerman);
     EXPECT_EQ(languages[0].directoryNumber, 2);
     ASSERT_EQ(Close(handle), VEMO_OK);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/locales.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"
@@ -27,8 +28,8 @@ struct ResourceSpec {
     ProgramId programId{};
     uint16_t dataVersionMajor = 1;
     uint8_t dataVersionMinor = 0;
-    uint32_t locale = 0x656E7500;  // language files only
-    uint8_t formatVersion = 0;     // 0: the kind's usual version
+    uint32_t locale = vemo_testing::kEnglish;  // language files only
+    uint8_t formatVersion = 0;                 // 0: the kind's usual version
 };
 
 // A file entry as VemoCatalogGetFile reports it.

@@ -116,7 +116,7 @@ TEST_F(CatalogTest, EntriesAreReadBackWithTheirChecks) {
     described.programId = {0x81, 2, 3, 4, 5, 6, 7, 8};
     described.dataVersionMajor = 3;
     described.dataVersionMinor = 7;
-    described.locale = 0x66726100;
+    described.locale = kFrench;
     const std::string language = WriteLanguage(dir + "a.fra", described);
     FileInfoHandle handle = OpenOk(dir, false);
     std::vector<Entry> entries = Files(handle, VEMO_FILE_LANGUAGE);
@@ -126,7 +126,7 @@ TEST_F(CatalogTest, EntriesAreReadBackWithTheirChecks) {
     EXPECT_EQ(entries[0].directoryNumber, 1);
     EXPECT_EQ(entries[0].dataVersionMajor, 3);
     EXPECT_EQ(entries[0].dataVersionMinor, 7);
-    EXPECT_EQ(entries[0].locale, 0x66726100u);
+    EXPECT_EQ(entries[0].locale, kFrench);
     EXPECT_EQ(entries[0].path, language);
 
     uint8_t* copy = reinterpret_cast<uint8_t*>(1);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr ProgramId kDevice = {0x80, 0x00, 0x0C, 0x50, 0x00, 0x03, 0x04, 0x05};
 
-ResourceSpec Resource(uint8_t scope, uint8_t formatVersion = 0, uint32_t locale = 0x656E7500) {
+ResourceSpec Resource(uint8_t scope, uint8_t formatVersion = 0, uint32_t locale = kEnglish) {
     ResourceSpec described;
     described.scope = scope;
     described.programId = scope == 0 ? ProgramId{} : kDevice;
@@ -41,7 +41,7 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     WriteType(res + "A.TYP", Resource(3, 5));
     WriteType(res + "a.typ");  // the same path as A.TYP but for case: a duplicate
     WriteLanguage(res + "a.eng", Resource(0, 1));
-    WriteLanguage(res + "a.deu", Resource(6, 3, 0x64657500));
+    WriteLanguage(res + "a.deu", Resource(6, 3, kGerman));
     WriteFpt(res + "a.fpt", Resource(0, 1));
     WriteFpt(res + "b.fpt", Resource(4, 4));
     WriteFormat(res + "panel.fmt", Resource(6));
@@ -88,14 +88,14 @@ TEST_F(CatalogTest, RefreshCataloguesEveryKindAndPassesOverTheRest) {
     EXPECT_EQ(formats[0].scope, 6);
     EXPECT_EQ(formats[0].programIdTemplate, kDevice);
     EXPECT_EQ(formats[0].dataVersionMajor, 0);
-    EXPECT_EQ(Files(handle, VEMO_FILE_LANGUAGE)[0].locale, 0x64657500u);
+    EXPECT_EQ(Files(handle, VEMO_FILE_LANGUAGE)[0].locale, kGerman);
     EXPECT_EQ(Search(handle, VEMO_FILE_TYPE), more + "c.typ");
     ASSERT_EQ(Close(handle), VEMO_OK);
 
     // Read back, read-only and for update (no refresh: the catalog is not stale).
     handle = OpenOk(res, true);
     EXPECT_EQ(Counts(handle), (std::array<uint16_t, 5>{3, 2, 4, 2, 2}));
-    EXPECT_EQ(Search(handle, VEMO_FILE_LANGUAGE, 0x64657500), res + "a.deu");
+    EXPECT_EQ(Search(handle, VEMO_FILE_LANGUAGE, kGerman), res + "a.deu");
     EXPECT_EQ(Search(handle, VEMO_FILE_FPT), res + "b.fpt");
     EXPECT_EQ(Search(handle, VEMO_FILE_FORMAT), res + "panel.fmt");
     ASSERT_EQ(Close(handle), VEMO_OK);

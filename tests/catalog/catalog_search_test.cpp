@@ -72,7 +72,7 @@ class CatalogSearchTest : public CatalogTest {
             File(VEMO_FILE_TYPE, 4, "class-second.typ"),
             File(VEMO_FILE_TYPE, 7, "damaged-scope.typ"),
             File(VEMO_FILE_TYPE, 6, "other-model.typ"),
-            File(VEMO_FILE_LANGUAGE, 0, "standard.deu", 0x64657500),
+            File(VEMO_FILE_LANGUAGE, 0, "standard.deu", kGerman),
             File(VEMO_FILE_FPT, 3, "maker.fpt"),
             File(VEMO_FILE_FORMAT, 5, "panel.fmt"),
         };
@@ -109,8 +109,8 @@ TEST_F(CatalogSearchTest, KindThenScopeThenPosition) {
         {6, VEMO_FILE_TYPE, 0, VEMO_ERR_NOT_FOUND, ""},
         {7, VEMO_FILE_TYPE, 0, VEMO_ERR_NOT_FOUND, ""},
         {VEMO_SCOPE_ANY, 0, 0, VEMO_OK, "standard.deu"},  // language first, locale ignored
-        {VEMO_SCOPE_ANY, VEMO_FILE_LANGUAGE, 0x64657500, VEMO_OK, "standard.deu"},
-        {VEMO_SCOPE_ANY, VEMO_FILE_LANGUAGE, 0x656E7500, VEMO_ERR_NOT_FOUND, ""},
+        {VEMO_SCOPE_ANY, VEMO_FILE_LANGUAGE, kGerman, VEMO_OK, "standard.deu"},
+        {VEMO_SCOPE_ANY, VEMO_FILE_LANGUAGE, kEnglish, VEMO_ERR_NOT_FOUND, ""},
         {VEMO_SCOPE_ANY, VEMO_FILE_FPT, 0, VEMO_OK, "maker.fpt"},
         {VEMO_SCOPE_ANY, VEMO_FILE_FORMAT, 0, VEMO_OK, "panel.fmt"},
         {8, VEMO_FILE_TYPE, 0, VEMO_ERR_PARAMETER, ""},

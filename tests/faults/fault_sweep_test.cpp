@@ -17,6 +17,7 @@
 #include "platform/fault_switch.h"
 #include "strings/string_service.h"
 #include "testing/allocation_failure.h"
+#include "testing/locales.h"
 #include "testing/temp_dir.h"
 #include "types/type_tree.h"
 #include "vemo32r.h"
@@ -270,7 +271,7 @@ FaultSweep::Operation FaultSweep::StringServiceOperation() {
                     return;
                 }
                 calls.Run("VemoAddStringServiceLocale",
-                          [&] { return VemoAddStringServiceLocale(service, 0x64657500); });
+                          [&] { return VemoAddStringServiceLocale(service, kGerman); });
                 for (uint32_t scope : {0u, 6u}) {
                     char text[100];
                     uint16_t length = sizeof text;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
-#include "fuzz/fuzz_recipe.h"
-#include "fuzz/fuzz_seeds.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_recipe.h"
+#include "fuzz/drivers/fuzz_seeds.h"
 
 namespace {
 

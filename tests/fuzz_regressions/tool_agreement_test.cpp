@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_inputs.h"
-#include "tests/sweep/sweep_damage.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "testing/damaged_variants.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "core/file_registry.h"
 #include "strings/language_file.h"
+#include "testing/locales.h"
 #include "testing/open_file.h"
 #include "vemo32r.h"
 #include "writer/fpt_writer.h"
@@ -42,7 +43,7 @@ class LanguageFileTest : public ::testing::Test {
 LanguageFile FileWithStrings(uint8_t formatVersion) {
     LanguageFile file;
     file.formatVersion = formatVersion;
-    file.locale = 0x64657500;
+    file.locale = vemo_testing::kGerman;
     file.extraField = 0xABCDEF;
     file.strings = {Text("hello"), EmptyString(), Text("a longer text with spaces"), Text("")};
     return file;
@@ -55,7 +56,7 @@ TEST_P(LanguageFormatTest, OpensAndReadsEveryString) {
     uint32_t locale = 0;
     uint32_t count = 0;
     EXPECT_EQ(VemoGetLangFileInfo(Handle(), &locale, &count), VEMO_OK);
-    EXPECT_EQ(locale, 0x64657500u);
+    EXPECT_EQ(locale, vemo_testing::kGerman);
     EXPECT_EQ(count, 4u);
 
     std::string text;

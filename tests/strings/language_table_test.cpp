@@ -6,6 +6,7 @@
 #include <string>
 
 #include "strings/language_table.h"
+#include "testing/locales.h"
 #include "testing/registry_writer.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
@@ -16,10 +17,6 @@ using namespace vemo_testing;
 using namespace vemo_writer;
 
 namespace {
-
-constexpr uint32_t kEnglish = 0x656E7500;
-constexpr uint32_t kGerman = 0x64657500;
-constexpr uint32_t kFrench = 0x66726100;
 
 const std::vector<LanguageLine> kThreeLanguages = {
     {"eng", 1, kEnglish, 0x409},

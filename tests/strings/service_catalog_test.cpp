@@ -6,6 +6,7 @@
 
 #include "core/file_registry.h"
 #include "strings/service_catalog.h"
+#include "testing/locales.h"
 #include "testing/registry_writer.h"
 #include "testing/temp_dir.h"
 #include "vemo32r.h"
@@ -17,10 +18,6 @@ using namespace vemo_testing;
 using namespace vemo_writer;
 
 namespace {
-
-constexpr uint32_t kEnglish = 0x656E7500;
-constexpr uint32_t kGerman = 0x64657500;
-constexpr uint32_t kFrench = 0x66726100;
 
 // A standard language file whose strings 1 to 3 name the three languages.
 LanguageFile NamesFile(uint32_t locale, const char* english, const char* german,

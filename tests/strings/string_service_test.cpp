@@ -11,6 +11,7 @@
 #include "catalog/catalog_file.h"
 #include "core/file_registry.h"
 #include "strings/string_service.h"
+#include "testing/locales.h"
 #include "testing/open_handles.h"
 #include "testing/registry_writer.h"
 #include "testing/temp_dir.h"
@@ -23,9 +24,6 @@ using namespace vemo_writer;
 
 namespace {
 
-constexpr uint32_t kEnglish = VEMO_LOCALE_DEFAULT;
-constexpr uint32_t kGerman = 0x64657500;
-constexpr uint32_t kFrench = 0x66726100;
 constexpr std::array<uint8_t, 8> kDevice = {0x80, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
 
 // A language file whose entry n holds texts[n], entries not given empty.

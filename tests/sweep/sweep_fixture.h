@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "testing/queries.h"
 #include "testing/temp_dir.h"
-#include "tests/sweep/sweep_files.h"
-#include "tests/sweep/sweep_queries.h"
+#include "testing/valid_files.h"
 
 namespace sweep {
 

@@ -9,8 +9,9 @@
 
 #include "catalog/format_header.h"
 #include "core/file_registry.h"
+#include "testing/largest_allocation/largest_allocation.h"
+#include "testing/locales.h"
 #include "testing/temp_dir.h"
-#include "tests/sweep/sweep_allocations.h"
 #include "tests/sweep/sweep_fixture.h"
 #include "types/type_tree.h"
 #include "writer/catalog_writer.h"
@@ -163,7 +164,8 @@ void DamageSweep::RequestStrings(const std::string& directory) {
                "VemoStartStringService") != VEMO_OK) {
         return;
     }
-    check_(VemoAddStringServiceLocale(service, 0x64657500), "VemoAddStringServiceLocale");
+    check_(VemoAddStringServiceLocale(service, vemo_testing::kGerman),
+           "VemoAddStringServiceLocale");
     for (const ProgramId& id : valid_.lookups.programIds) {
         for (uint32_t scope : {0u, 6u}) {
             for (uint32_t index : EntryNumbers(12)) {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/sweep/sweep_damage.h"
+#include "testing/damaged_variants.h"
 #include "tests/sweep/sweep_fixture.h"
 
 namespace sweep {

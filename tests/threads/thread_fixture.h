@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "testing/locales.h"
 #include "vemo32r.h"
 
 namespace threads_test {
@@ -14,7 +15,7 @@ namespace threads_test {
 using ProgramId = std::array<uint8_t, 8>;
 
 constexpr int kThreads = 8;
-constexpr uint32_t kGerman = 0x64657500;
+using vemo_testing::kGerman;
 // A model of a device, another model of the same class, and a device of another maker.
 constexpr ProgramId kDevice = {0x90, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 constexpr ProgramId kOtherModel = {0x90, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08};

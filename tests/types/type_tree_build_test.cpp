@@ -175,97 +175,142 @@ TEST(TreeConstruction, CallsOutOfOrderAreSequenceErrors) {
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_ERR_SEQUENCE);
 }
 
+// The members of the structure that DetailsAreStoredAsGivenInTheirLowBits builds, in order:
+// how each is added with its details, and how it is read back when the walk comes to it.
+struct StoredDetailsCase {
+    const char* member;
+    void (*add)(Tree& t);
+    void (*readBack)(TypeTreeHandle tree);
+};
+
+const StoredDetailsCase kStoredDetailsCases[] = {
+    {"sc",
+     [](Tree& t) {
+         EXPECT_EQ(VemoNewTypeTreeNode(kULong, "sc", 0x101, 0xABCDEF, 2, 0, 3, 0x123456, &t.handle),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(VemoSetScalarInvalidValue(t.handle, 0xFFFF), VEMO_OK);
+         EXPECT_EQ(VemoSetScalarDetails(t.handle, -3, 70000, 0x10005, 6, 7), VEMO_ERR_INCOMPLETE);
+     },
+     [](TypeTreeHandle tree) {
+         uint8_t infoByte1 = 0, infoByte3 = 0;
+         uint32_t infoValue1 = 0, infoValue3 = 0;
+         EXPECT_EQ(
+             VemoReadTypeTreeNode(tree, nullptr, nullptr, nullptr, nullptr, nullptr, &infoByte1,
+                                  &infoValue1, nullptr, nullptr, &infoByte3, &infoValue3),
+             VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(infoByte1, 1);
+         EXPECT_EQ(infoValue1, 0xABCDEFu);
+         EXPECT_EQ(infoByte3, 3);
+         EXPECT_EQ(infoValue3, 0x123456u);
+         int32_t minimum = 0, maximum = 0;
+         uint16_t factorA = 0, factorB = 0, factorC = 0;
+         EXPECT_EQ(VemoGetScalarDetails(tree, &minimum, &maximum, &factorA, &factorB, &factorC),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(minimum, -3);
+         EXPECT_EQ(maximum, 70000);
+         EXPECT_EQ(factorA, 5);
+         EXPECT_EQ(factorB, 6);
+         EXPECT_EQ(factorC, 7);
+         uint8_t invalidSet = 0;
+         uint32_t invalidValue = 0;
+         EXPECT_EQ(VemoGetScalarInvalidValue(tree, &invalidSet, &invalidValue),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(invalidSet, 1);
+         EXPECT_EQ(invalidValue, 0xFFFFu);
+     }},
+    {"plain",  // no invalid value: the flag is cleared, the value left as it was
+     [](Tree& t) { EXPECT_EQ(t.Scalar(kUChar, "plain"), VEMO_ERR_INCOMPLETE); },
+     [](TypeTreeHandle tree) {
+         ASSERT_EQ(ReadWalkedNode(tree, nullptr), VEMO_ERR_INCOMPLETE);
+         uint8_t invalidSet = 1;
+         uint32_t invalidValue = 42;
+         EXPECT_EQ(VemoGetScalarInvalidValue(tree, &invalidSet, &invalidValue),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(invalidSet, 0);
+         EXPECT_EQ(invalidValue, 42u);
+     }},
+    {"f",
+     [](Tree& t) {
+         EXPECT_EQ(t.Node(VEMO_TYPE_FLOAT, "f"), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(VemoSetFloatDetails(t.handle, -2.5f, 8.25f), VEMO_ERR_INCOMPLETE);
+     },
+     [](TypeTreeHandle tree) {
+         ASSERT_EQ(ReadWalkedNode(tree, nullptr), VEMO_ERR_INCOMPLETE);
+         float fMin = 0, fMax = 0;
+         EXPECT_EQ(VemoGetFloatDetails(tree, &fMin, &fMax), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(fMin, -2.5f);
+         EXPECT_EQ(fMax, 8.25f);
+     }},
+    {"bf",
+     [](Tree& t) {
+         EXPECT_EQ(t.Node(VEMO_TYPE_BITFIELD, "bf"), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(VemoSetBitfieldDetails(t.handle, 0x103, 2, 1, -4, 3, 9, 8, 7),
+                   VEMO_ERR_INCOMPLETE);
+     },
+     [](TypeTreeHandle tree) {
+         ASSERT_EQ(ReadWalkedNode(tree, nullptr), VEMO_ERR_INCOMPLETE);
+         uint8_t width = 0, bitOffset = 0;
+         uint32_t isSigned = 0;
+         int32_t minimum = 0, maximum = 0;
+         uint16_t factorA = 0, factorB = 0, factorC = 0;
+         EXPECT_EQ(VemoGetBitfieldDetails(tree, &width, &bitOffset, &isSigned, &minimum, &maximum,
+                                          &factorA, &factorB, &factorC),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(width, 3);
+         EXPECT_EQ(bitOffset, 2);
+         EXPECT_EQ(isSigned, 1u);
+         EXPECT_EQ(minimum, -4);
+         EXPECT_EQ(maximum, 3);
+         EXPECT_EQ(factorA, 9);
+     }},
+    {"e",
+     [](Tree& t) {
+         EXPECT_EQ(t.Node(VEMO_TYPE_ENUM, "e"), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(VemoSetEnumDetails(t.handle, 0x1F4, 0x12345, -1, 9), VEMO_ERR_INCOMPLETE);
+     },
+     [](TypeTreeHandle tree) {
+         ASSERT_EQ(ReadWalkedNode(tree, nullptr), VEMO_ERR_INCOMPLETE);
+         uint8_t enumByte = 0;
+         uint16_t enumWord = 0;
+         int32_t minimum = 0, maximum = 0;
+         EXPECT_EQ(VemoGetEnumDetails(tree, &enumByte, &enumWord, &minimum, &maximum),
+                   VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(enumByte, 0xF4);
+         EXPECT_EQ(enumWord, 0x2345);
+         EXPECT_EQ(minimum, -1);
+     }},
+    {"r",  // the last member completes the tree
+     [](Tree& t) { EXPECT_EQ(t.Reference("r", 0x10002, 0x105, 0x10009), VEMO_OK); },
+     [](TypeTreeHandle tree) {
+         WalkedNode ref;
+         ASSERT_EQ(ReadWalkedNode(tree, &ref), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(ref.size, 2);
+         uint8_t scope = 0;
+         uint16_t index = 0;
+         EXPECT_EQ(VemoGetReferenceDetails(tree, &scope, &index), VEMO_ERR_INCOMPLETE);
+         EXPECT_EQ(scope, 5);
+         EXPECT_EQ(index, 9);
+         // Every output may be null.
+         EXPECT_EQ(VemoGetReferenceDetails(tree, nullptr, nullptr), VEMO_ERR_INCOMPLETE);
+     }},
+};
+
 TEST(TreeConstruction, DetailsAreStoredAsGivenInTheirLowBits) {
     Tree t;
     t.Struct("s", 6);
-    EXPECT_EQ(VemoNewTypeTreeNode(kULong, "sc", 0x101, 0xABCDEF, 2, 0, 3, 0x123456, &t.handle),
-              VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(VemoSetScalarInvalidValue(t.handle, 0xFFFF), VEMO_OK);
-    EXPECT_EQ(VemoSetScalarDetails(t.handle, -3, 70000, 0x10005, 6, 7), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(t.Scalar(kUChar, "plain"), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(t.Node(VEMO_TYPE_FLOAT, "f"), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(VemoSetFloatDetails(t.handle, -2.5f, 8.25f), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(t.Node(VEMO_TYPE_BITFIELD, "bf"), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(VemoSetBitfieldDetails(t.handle, 0x103, 2, 1, -4, 3, 9, 8, 7), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(t.Node(VEMO_TYPE_ENUM, "e"), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(VemoSetEnumDetails(t.handle, 0x1F4, 0x12345, -1, 9), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(t.Reference("r", 0x10002, 0x105, 0x10009), VEMO_OK);
+    for (const StoredDetailsCase& c : kStoredDetailsCases) c.add(t);
 
     EXPECT_EQ(VemoScanTypeTree(t.handle, nullptr, nullptr), VEMO_OK);
     uint16_t memberCount = 0;
     ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(VemoGetStructUnionDetails(t.handle, &memberCount), VEMO_ERR_INCOMPLETE);
     EXPECT_EQ(memberCount, 6);
-
-    uint8_t infoByte1 = 0, infoByte3 = 0;
-    uint32_t infoValue1 = 0, infoValue3 = 0;
-    EXPECT_EQ(
-        VemoReadTypeTreeNode(t.handle, nullptr, nullptr, nullptr, nullptr, nullptr, &infoByte1,
-                             &infoValue1, nullptr, nullptr, &infoByte3, &infoValue3),
-        VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(infoByte1, 1);
-    EXPECT_EQ(infoValue1, 0xABCDEFu);
-    EXPECT_EQ(infoByte3, 3);
-    EXPECT_EQ(infoValue3, 0x123456u);
-    int32_t minimum = 0, maximum = 0;
-    uint16_t factorA = 0, factorB = 0, factorC = 0;
-    EXPECT_EQ(VemoGetScalarDetails(t.handle, &minimum, &maximum, &factorA, &factorB, &factorC),
-              VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(minimum, -3);
-    EXPECT_EQ(maximum, 70000);
-    EXPECT_EQ(factorA, 5);
-    EXPECT_EQ(factorB, 6);
-    EXPECT_EQ(factorC, 7);
-    uint8_t invalidSet = 0;
-    uint32_t invalidValue = 0;
-    EXPECT_EQ(VemoGetScalarInvalidValue(t.handle, &invalidSet, &invalidValue), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(invalidSet, 1);
-    EXPECT_EQ(invalidValue, 0xFFFFu);
-
-    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);  // plain: no invalid value
-    invalidValue = 42;
-    EXPECT_EQ(VemoGetScalarInvalidValue(t.handle, &invalidSet, &invalidValue), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(invalidSet, 0);
-    EXPECT_EQ(invalidValue, 42u);
-
-    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
-    float fMin = 0, fMax = 0;
-    EXPECT_EQ(VemoGetFloatDetails(t.handle, &fMin, &fMax), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(fMin, -2.5f);
-    EXPECT_EQ(fMax, 8.25f);
-
-    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
-    uint8_t width = 0, bitOffset = 0;
-    uint32_t isSigned = 0;
-    EXPECT_EQ(VemoGetBitfieldDetails(t.handle, &width, &bitOffset, &isSigned, &minimum, &maximum,
-                                     &factorA, &factorB, &factorC),
-              VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(bitOffset, 2);
-    EXPECT_EQ(isSigned, 1u);
-    EXPECT_EQ(minimum, -4);
-    EXPECT_EQ(maximum, 3);
-    EXPECT_EQ(factorA, 9);
-
-    ASSERT_EQ(ReadWalkedNode(t.handle, nullptr), VEMO_ERR_INCOMPLETE);
-    uint8_t enumByte = 0;
-    uint16_t enumWord = 0;
-    EXPECT_EQ(VemoGetEnumDetails(t.handle, &enumByte, &enumWord, &minimum, &maximum),
-              VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(enumByte, 0xF4);
-    EXPECT_EQ(enumWord, 0x2345);
-    EXPECT_EQ(minimum, -1);
-
-    WalkedNode ref;
-    ASSERT_EQ(ReadWalkedNode(t.handle, &ref), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(ref.size, 2);
-    uint8_t scope = 0;
-    uint16_t index = 0;
-    EXPECT_EQ(VemoGetReferenceDetails(t.handle, &scope, &index), VEMO_ERR_INCOMPLETE);
-    EXPECT_EQ(scope, 5);
-    EXPECT_EQ(index, 9);
-    // Every output may be null.
-    EXPECT_EQ(VemoGetReferenceDetails(t.handle, nullptr, nullptr), VEMO_ERR_INCOMPLETE);
+    for (const StoredDetailsCase& c : kStoredDetailsCases) {
+        SCOPED_TRACE(c.member);
+        c.readBack(t.handle);
+        // A member that could not be read leaves the walk elsewhere: the rest would not tell.
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 // Sizes are 16-bit: a node whose completion would carry any node beyond 65535 bytes is refused

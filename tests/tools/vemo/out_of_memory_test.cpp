@@ -3,7 +3,7 @@
 // the tool's own allocation fails, the library's status when one of its allocations does.
 #include <gtest/gtest.h>
 
-#include "fuzz/tool_run.h"
+#include "fuzz/tool_drivers/tool_run.h"
 #include "testing/allocation_failure.h"
 #include "testing/open_handles.h"
 #include "testing/temp_dir.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "testing/locales.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "tests/tools/vemo/build_fixture.h"
@@ -64,7 +65,7 @@ TEST(VemoShow, EverySampleInJson) {
     EXPECT_EQ(type["nvts"][8]["members"][1]["type"], "union");
     EXPECT_EQ(ShowJson({Sample("STANDARD.FPT")})["profiles"][3]["name"], "thermostat");
     Json german = ShowJson({Sample("STANDARD.DEU")});
-    EXPECT_EQ(german["locale"], 0x64657500);
+    EXPECT_EQ(german["locale"], vemo_testing::kGerman);
     EXPECT_EQ(german["strings"][5], "Temperaturf\xC3\xBChler");
     Json user = ShowJson({Sample("user/ZONECTRL.TYP")});
     EXPECT_EQ(user["header"]["program_id_template"], "80012A1020304001");

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "fuzz/tool_run.h"
+#include "fuzz/tool_drivers/tool_run.h"
 #include "testing/temp_dir.h"
 #include "tests/tools/vemo/build_fixture.h"
 #include "tools/vemo/description/description.h"

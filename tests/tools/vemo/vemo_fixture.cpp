@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "testing/locales.h"
 #include "writer/fpt_writer.h"
 #include "writer/language_table_writer.h"
 #include "writer/language_writer.h"
@@ -19,7 +20,7 @@ using namespace vemo_writer;
 
 constexpr uint8_t kFormat = 5;
 constexpr std::array<uint8_t, 8> kUserProgramId = {0x80, 0x01, 0x2A, 0x10, 0x20, 0x30, 0x40, 0x01};
-constexpr uint32_t kGerman = 0x64657500;
+using vemo_testing::kGerman;
 
 bool WriteStandardTypes(const std::string& path) {
     TypeFileContent content;

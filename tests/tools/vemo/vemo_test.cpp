@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/locales.h"
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
 #include "tests/tools/vemo/vemo_fixture.h"
@@ -132,9 +133,9 @@ TEST_F(VemoTool, StringsInTheChosenLanguage) {
     EXPECT_EQ(english["found"], true);
     // A language of the table without files falls back to the next one asked for.
     ASSERT_TRUE(
-        WriteTextFile(File("tessel32.inf"), LanguageTableText({{"enu", 3, 0x656E7500, 0x409},
-                                                               {"deu", 4, 0x64657500, 0x407},
-                                                               {"fra", 5, 0x66726100, 0x40C}})));
+        WriteTextFile(File("tessel32.inf"), LanguageTableText({{"enu", 3, kEnglish, 0x409},
+                                                               {"deu", 4, kGerman, 0x407},
+                                                               {"fra", 5, kFrench, 0x40C}})));
     Json fallback =
         VemoJson({"string", Dir(), kDevice, "0", "1", "--lang", "fra", "--lang", "deu"});
     EXPECT_EQ(fallback["text"], "Temperaturf\xC3\xBChler");
@@ -147,7 +148,7 @@ TEST_F(VemoTool, LanguagesFromTheTable) {
     Json document = VemoJson({"languages", Dir(), "--lang", "deu"});
     ASSERT_EQ(document["languages"].size(), 2u);
     EXPECT_EQ(document["languages"][1]["extension"], "deu");
-    EXPECT_EQ(document["languages"][1]["locale"], 0x64657500u);
+    EXPECT_EQ(document["languages"][1]["locale"], kGerman);
     EXPECT_EQ(document["languages"][1]["name"], "Deutsch");
 }
 

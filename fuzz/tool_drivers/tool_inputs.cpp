@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_inputs.h"
-#include "fuzz/tool_run.h"
-#include "tests/sweep/sweep_allocations.h"
-#include "tests/sweep/sweep_damage.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "fuzz/tool_drivers/tool_run.h"
+#include "testing/damaged_variants.h"
+#include "testing/largest_allocation/largest_allocation.h"
 #include "tools/vemo/description/description.h"
 
 namespace fuzz {

@@ -3,9 +3,9 @@
 // bodies as well.
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
-#include "tests/sweep/sweep_allocations.h"
-#include "tests/sweep/sweep_damage.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "testing/damaged_variants.h"
+#include "testing/largest_allocation/largest_allocation.h"
 
 namespace fuzz {
 

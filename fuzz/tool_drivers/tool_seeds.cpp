@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fuzz/fuzz_seeds.h"
+#include "fuzz/drivers/fuzz_seeds.h"
 #include "tools/vemo/description/description.h"
 
 namespace fuzz {

@@ -1,10 +1,10 @@
-#include "fuzz/fuzz_seeds.h"
+#include "fuzz/drivers/fuzz_seeds.h"
 
 #include <string>
 #include <string_view>
 
 #include "testing/registry_writer.h"
-#include "tests/sweep/sweep_files.h"
+#include "testing/valid_files.h"
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"
 #include "writer/format_writer.h"

@@ -1,6 +1,7 @@
-// Replaces the global operator new of the sweep program to note the largest request; the
-// memory still comes from malloc, so the sanitizers see every allocation as before.
-#include "tests/sweep/sweep_allocations.h"
+// Replaces the global operator new of the program that links it (the sweep, the fuzz drivers)
+// to note the largest request; the memory still comes from malloc, so the sanitizers see every
+// allocation as before.
+#include "testing/largest_allocation/largest_allocation.h"
 
 #include <cstdlib>
 #include <new>

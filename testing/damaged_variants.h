@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sweep/sweep_files.h"
+#include "testing/valid_files.h"
 
 namespace sweep {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "catalog/format_header.h"
-#include "fuzz/fuzz_inputs.h"
-#include "tests/sweep/sweep_allocations.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "testing/largest_allocation/largest_allocation.h"
 #include "writer/catalog_writer.h"
 
 namespace fuzz {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "tests/sweep/sweep_queries.h"
+#include "testing/queries.h"
 
 namespace sweep {
 

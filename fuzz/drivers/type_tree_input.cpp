@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_inputs.h"
 
 namespace fuzz {
 

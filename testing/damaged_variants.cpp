@@ -1,4 +1,4 @@
-#include "tests/sweep/sweep_damage.h"
+#include "testing/damaged_variants.h"
 
 #include <algorithm>
 #include <random>

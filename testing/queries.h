@@ -1,12 +1,12 @@
-// The queries the sweep runs over every damaged file that opens, and the one check every call
-// must pass: its status is one the library defines.
+// The queries the damage sweep and the fuzz drivers run over every damaged file that opens,
+// and the one check every call must pass: its status is one the library defines.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/sweep/sweep_files.h"
+#include "testing/valid_files.h"
 #include "vemo32r.h"
 
 namespace sweep {

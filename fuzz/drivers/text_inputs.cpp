@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_inputs.h"
 #include "platform/registry_store.h"
+#include "testing/locales.h"
 #include "testing/registry_writer.h"
 #include "writer/language_table_writer.h"
 #include "writer/language_writer.h"
@@ -87,7 +88,7 @@ void RequestStrings(sweep::Checker& check) {
               "VemoStartStringService") != VEMO_OK) {
         return;
     }
-    check(VemoAddStringServiceLocale(service, 0x64657500), "VemoAddStringServiceLocale");
+    check(VemoAddStringServiceLocale(service, vemo_testing::kGerman), "VemoAddStringServiceLocale");
     const uint8_t device[8] = {0x80, 0x00, 0x0C, 0x50, 0x3C, 0x03, 0x04, 0x11};
     for (uint32_t index : {0u, 1u, 2u, 5u, 9u}) {
         char text[300] = {};

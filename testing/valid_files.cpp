@@ -1,8 +1,9 @@
-#include "tests/sweep/sweep_files.h"
+#include "testing/valid_files.h"
 
 #include <optional>
 #include <string>
 
+#include "testing/locales.h"
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"
 #include "writer/format_writer.h"
@@ -297,7 +298,7 @@ SweepFile CatalogFileFor(const SweepCase& c) {
     catalog.formatVersion = c.version;
     catalog.directories = {"Q:\\NOWHERE\\TYPES\\", "Q:\\NOWHERE\\TYPES\\USER\\"};
     const uint32_t english = VEMO_LOCALE_DEFAULT;
-    const uint32_t german = 0x64657500;
+    const uint32_t german = vemo_testing::kGerman;
     const ProgramId none{};
     catalog.files = {
         Entry(2, 0, none, 1, english, "Q:\\NOWHERE\\TYPES\\STANDARD.ENU"),
@@ -345,9 +346,9 @@ SweepFile FormatFileFor(const SweepCase& c) {
 
 SweepFile LanguageTableFor() {
     const std::vector<LanguageLine> lines = {
-        {"ENU", 1, VEMO_LOCALE_DEFAULT, 0x409}, {"DEU", 2, 0x64657500, 0x407},
-        {"FRA", 3, 0x66726100, 0x40C},          {"jpn", 4, 0x6A706E00, 0x411},
-        {"ESP", -5, 0x65737000, 0xC0A},         {"ENU", 6, 0x656E6700, 0x809},
+        {"ENU", 1, VEMO_LOCALE_DEFAULT, 0x409},   {"DEU", 2, vemo_testing::kGerman, 0x407},
+        {"FRA", 3, vemo_testing::kFrench, 0x40C}, {"jpn", 4, 0x6A706E00, 0x411},
+        {"ESP", -5, 0x65737000, 0xC0A},           {"ENU", 6, 0x656E6700, 0x809},
     };
     const std::string text = LanguageTableText(lines);
     SweepFile file;

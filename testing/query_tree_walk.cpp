@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/sweep/sweep_queries.h"
+#include "testing/queries.h"
 
 namespace sweep {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/fuzz_inputs.h"
-#include "fuzz/tool_run.h"
-#include "tests/sweep/sweep_allocations.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "fuzz/tool_drivers/tool_run.h"
+#include "testing/largest_allocation/largest_allocation.h"
 #include "tools/vemo/description/description.h"
 
 namespace fuzz {

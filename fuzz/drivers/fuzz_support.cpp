@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core/file_registry.h"
-#include "fuzz/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_inputs.h"
 #include "strings/string_service.h"
 #include "types/type_tree.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sweep/sweep_queries.h"
+#include "testing/queries.h"
 
 namespace sweep {
 

@@ -1,5 +1,5 @@
 // Running the tool's command line in process with its output streams pointed elsewhere.
-#include "fuzz/tool_run.h"
+#include "fuzz/tool_drivers/tool_run.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/sweep/sweep_queries.h"
+#include "testing/queries.h"
 
 namespace fuzz {
 

@@ -1,5 +1,6 @@
-// The valid files the damage sweep starts from: one reasonably rich file per file kind and
-// format version, made by the project's writers, with the names and keys its queries look up.
+// The valid files the damage sweep and the fuzz seeds start from: one reasonably rich file per
+// file kind and format version, made by the project's writers, with the names and keys its
+// queries look up.
 #pragma once
 
 #include <array>

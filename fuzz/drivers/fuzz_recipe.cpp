@@ -1,10 +1,10 @@
-#include "fuzz/fuzz_recipe.h"
+#include "fuzz/drivers/fuzz_recipe.h"
 
 #include <charconv>
 #include <sstream>
 
-#include "fuzz/fuzz_inputs.h"
-#include "fuzz/fuzz_seeds.h"
+#include "fuzz/drivers/fuzz_inputs.h"
+#include "fuzz/drivers/fuzz_seeds.h"
 
 namespace fuzz {
 

@@ -1,5 +1,6 @@
 // The largest single allocation made through operator new since the last reset, so that the
-// sweep can tell when a damaged file makes a reader allocate out of proportion to its size.
+// sweep and the fuzz drivers can tell when a damaged file makes a reader allocate out of
+// proportion to its size.
 #pragma once
 
 #include <cstddef>
