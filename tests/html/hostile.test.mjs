@@ -25,29 +25,29 @@ function describeFile(sample, replace) {
 }
 
 // An array of structures: every element a cell of its own, the first one with its fields.
-const kRecords = { name: "records", type: "struct", obsolete: 0, fields: [
-  { name: "n", type: "unsigned char", min: 0, max: 3 },
-  { name: "rows", type: "array", count: 3, element: { type: "struct", fields: [
-    { name: "a", type: "unsigned char", min: 0, max: 1 },
-    { name: "b", type: "signed long int", min: 0, max: 1 }] } },
+const kRecords = { name: "records", type: "struct", obsolete: 0, members: [
+  { name: "n", type: "unsigned_char", minimum: 0, maximum: 3 },
+  { name: "rows", type: "array", count: 3, element: { type: "struct", members: [
+    { name: "a", type: "unsigned_char", minimum: 0, maximum: 1 },
+    { name: "b", type: "signed_long", minimum: 0, maximum: 1 }] } },
 ] };
 
 function hostileTypes() {
   const fields = [...Array(36).keys()].map((i) => i % 2 === 0
-    ? { name: `f${i}<i>&"'`, type: "unsigned char", min: 0, max: 9 }
-    : { name: `field_${i}\u00fc`, type: "signed long int", min: -5, max: 5 });
+    ? { name: `f${i}<i>&"'`, type: "unsigned_char", minimum: 0, maximum: 9 }
+    : { name: `field_${i}\u00fc`, type: "signed_long", minimum: -5, maximum: 5 });
   return {
     nvts: [
-      { name: kInjections[0], type: "struct", fields, obsolete: 0 },
-      { name: kInjections[1], type: "unsigned char", min: 0, max: 1, obsolete: 0 },
-      { name: kLong, type: "struct", obsolete: 0, fields: [
-        { name: kLong, type: "unsigned char", min: 0, max: 1 },
-        { name: kInjections[2], type: "array", count: 300, element: { type: "unsigned char", min: 0, max: 1 } },
+      { name: kInjections[0], type: "struct", members: fields, obsolete: 0 },
+      { name: kInjections[1], type: "unsigned_char", minimum: 0, maximum: 1, obsolete: 0 },
+      { name: kLong, type: "struct", obsolete: 0, members: [
+        { name: kLong, type: "unsigned_char", minimum: 0, maximum: 1 },
+        { name: kInjections[2], type: "array", count: 300, element: { type: "unsigned_char", minimum: 0, maximum: 1 } },
       ] },
       kRecords,
     ],
     cpts: [],
-    enumSets: [{ tag: kInjections[2], fileName: "x.htm", members: [{ value: 1, name: kInjections[0] }] }],
+    enum_sets: [{ tag: kInjections[2], file_name: "x.htm", members: [{ value: 1, name: kInjections[0] }] }],
   };
 }
 

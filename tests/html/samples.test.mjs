@@ -18,7 +18,10 @@ describe("the samples' site", () => {
   before(async () => {
     work = temporaryDirectory("vemo-html-samples-");
     const samples = path.join(work, "samples");
-    fs.cpSync(process.env.VEMO_SAMPLES, samples, { recursive: true });
+    // The samples without a catalog a user's run may have left in them: copied, it would be
+    // one made for another folder.
+    fs.cpSync(process.env.VEMO_SAMPLES, samples,
+      { recursive: true, filter: (from) => path.basename(from) !== "VEMO.CAT" });
     vemo(["catalog", samples, "--add-dir", path.join(samples, "user"), "--refresh"]);
     site = path.join(work, "site");
     vemo(["html", samples, "-o", site, "--device", kDevice]);

@@ -1,5 +1,7 @@
 #include "tests/tools/vemo/build_fixture.h"
 
+#include <filesystem>
+
 #include "vemo32r.h"
 #include "writer/catalog_writer.h"
 #include "writer/format_writer.h"
@@ -228,6 +230,15 @@ std::string CatalogDescriptionText() {
 
 std::string SamplesDirectory() {
     return VEMO_SAMPLES;
+}
+
+void CopySamples(const std::string& to) {
+    namespace fs = std::filesystem;
+    fs::copy(SamplesDirectory(), to, fs::copy_options::recursive);
+    std::vector<fs::path> catalogs;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(to))
+        if (entry.path().filename() == "VEMO.CAT") catalogs.push_back(entry.path());
+    for (const fs::path& catalog : catalogs) fs::remove(catalog);
 }
 
 std::string SourceDirectory() {

@@ -16,6 +16,9 @@ namespace vemo_test {
 std::string VemoProgram();
 std::string SamplesDirectory();
 std::string SourceDirectory();
+// Copies the samples the build made to `to`, without the catalogs that a user's run of the
+// tool on them may have left there: copied, a catalog is one made for another folder.
+void CopySamples(const std::string& to);
 // Runs the program with `arguments`.
 vemo_testing::ProgramRun Vemo(const std::vector<std::string>& arguments);
 // A catalog description of one directory and one type file in it, for the build tests.

@@ -11,6 +11,7 @@
 
 #include "testing/program_run.h"
 #include "testing/temp_dir.h"
+#include "tests/tools/vemo/build_fixture.h"
 #include "writer/file_writer.h"
 
 #if defined(VEMO_PROGRAM) && defined(VEMO_SAMPLES) && defined(VEMO_BASH_COMPLETION) && \
@@ -151,7 +152,7 @@ TEST(VemoHelp, EveryExampleRuns) {
     TempDir work;
     namespace fs = std::filesystem;
     fs::create_directories(work.File("build"));
-    fs::copy(VEMO_SAMPLES, work.File("build/samples"), fs::copy_options::recursive);
+    vemo_test::CopySamples(work.File("build/samples"));
     fs::copy(VEMO_SAMPLE_DESCRIPTIONS, work.File("samples"), fs::copy_options::recursive);
     const std::string program = VEMO_PROGRAM;
     const std::string path = fs::path(program).parent_path().string();

@@ -108,8 +108,7 @@ void RecordCodes(TypeTreeHandle tree, std::set<uint32_t>& codes) {
 class VemoValueSamples : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::copy(SamplesDirectory(), dir_.Path(),
-                              std::filesystem::copy_options::recursive);
+        CopySamples(dir_.Path());
         ProgramRun made =
             Vemo({"catalog", dir_.Path(), "--add-dir", dir_.File("user"), "--refresh"});
         ASSERT_EQ(made.exitStatus, 0) << made.err;
