@@ -139,6 +139,9 @@ TEST_F(MemberTypes, NamesThatFindNoOneEntryAreErrors) {
          "profiles[0].nv_members[0].type: expected the name of an NVT with its prefix"},
         {"both pairs beside the name", Member("a", {{"type", "SNVTtemp"}, {"info", {0, 1, 0, 0}}}),
          types, "profiles[0].nv_members[0].info: beside type, the second pair alone"},
+        {"a bad value in the pair beside the name",
+         Member("a", {{"type", "SNVTtemp"}, {"info", {256, 0}}}), types,
+         "profiles[0].nv_members[0].info[0]: above 255"},
         {"a scope without a name", Member("a", {{"type_scope", 0}, {"info", {0, 1, 0, 0}}}), types,
          "profiles[0].nv_members[0].type_scope: only beside type"},
     };

@@ -95,8 +95,9 @@ void ResolveMember(DescJson& member, const std::string& path, bool cpt, uint8_t 
         const DescJson& pair = ArrayAt(member.at("info"), infoAt);
         if (pair.size() != 2)
             throw DescriptionError(infoAt, "beside type, the second pair alone: [byte 2, value 2]");
-        info[2] = pair[0];
-        info[3] = pair[1];
+        // Checked here, where the pair is written, so that a bad value is named at its own place.
+        info[2] = UnsignedValue(pair[0], ItemPath(infoAt, 0), 0xFF);
+        info[3] = UnsignedValue(pair[1], ItemPath(infoAt, 1), 0xFFFFFF);
     }
     DescJson resolved = DescJson::object();
     for (auto& [key, value] : member.items()) {
