@@ -67,7 +67,10 @@ void RunBuildCommand(Input input, sweep::Checker& check) {
     const std::string description = directory + "/description.json";
     const std::string output = directory + "/OUTPUT";
     WriteInput(description, input, check);
-    const ToolRun run = RunTool({"build", description, "-o", output});
+    // The sample type file's description names the types that profile members of the sample
+    // profiles (and what the mutator makes of them) give by name.
+    const std::string types = std::string(VEMO32R_SAMPLES) + "/STANDARD.TYP.json";
+    const ToolRun run = RunTool({"build", "--types", types, description, "-o", output});
     const int status = run.ExitStatus();
     if (status != 0 && status != 1) check.Fail("exit status " + std::to_string(status));
     if (std::filesystem::exists(output) != (status == 0))
