@@ -40,7 +40,8 @@ UPWARD_DEFINITIONS = {
     ("core/file_kinds.h", "ReadTypeFileBody"),
     ("core/file_kinds.h", "ReadFptBody"),
     # The open-file record's constructor and destructor, defined in fileio/codec.cpp where the
-    # type of the window the record owns is complete.
+    # type of the window the record owns is complete: the record and its registry are core's,
+    # and a record owns its open window, which its destructor closes.
     ("core/file_info.h", "FileInfo::FileInfo"),
     ("core/file_info.h", "FileInfo::~FileInfo"),
 }
