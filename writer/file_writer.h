@@ -111,6 +111,16 @@ struct HeaderFields {
     uint8_t scope = 0;                   // resource kinds only
 };
 
+// Copies the header fields that a kind's file record keeps a copy of (the format version and
+// user set always, the scope and program ID where the record has them) from the header.
+template <typename FileRecord>
+void CopyHeaderIdentity(const HeaderFields& header, FileRecord& file) {
+    file.formatVersion = header.formatVersion;
+    file.userSet = header.userSet;
+    if constexpr (requires { file.scope; }) file.scope = header.scope;
+    if constexpr (requires { file.programId; }) file.programId = header.programId;
+}
+
 class FileImage {
   public:
     // Kinds 2 to 4 get the program ID and scope after the header; any other kind none.

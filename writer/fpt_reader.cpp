@@ -127,10 +127,7 @@ bool ReversedIndexes(const FptFile& f, const std::vector<uint32_t>& entries,
 FptFile ReadFptFile(const Bytes& bytes, HeaderFields& header) {
     const StoredFrame frame = ReadHeaderFields(bytes, VEMO_FILE_FPT, header);
     FptFile f;
-    f.formatVersion = header.formatVersion;
-    f.userSet = header.userSet;
-    f.scope = header.scope;
-    f.programId = header.programId;
+    CopyHeaderIdentity(header, f);
     ByteReader in(bytes, frame.bodyStart);
     for (uint16_t& word : f.infoWords1) word = in.U16();
     for (uint16_t& word : f.infoWords2) word = in.U16();

@@ -26,10 +26,7 @@ LanguageString ReadStringRecord(const Bytes& bytes, uint32_t offset, uint32_t en
 LanguageFile ReadLanguageFile(const Bytes& bytes, HeaderFields& header) {
     const StoredFrame frame = ReadHeaderFields(bytes, VEMO_FILE_LANGUAGE, header);
     LanguageFile l;
-    l.formatVersion = header.formatVersion;
-    l.userSet = header.userSet;
-    l.programId = header.programId;
-    l.scope = header.scope;
+    CopyHeaderIdentity(header, l);
     l.dataVersionMajor = header.dataVersionMajor;
     l.dataVersionMinor = header.dataVersionMinor;
     ByteReader in(bytes, frame.bodyStart);

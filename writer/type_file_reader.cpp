@@ -158,8 +158,7 @@ void NoteIndexMembership(TypeFileContent& c, const TypeIndex& index) {
 TypeFileContent ReadTypeFile(const Bytes& bytes, HeaderFields& header) {
     const StoredFrame frame = ReadHeaderFields(bytes, VEMO_FILE_TYPE, header);
     TypeFileContent c;
-    c.formatVersion = header.formatVersion;
-    c.userSet = header.userSet;
+    CopyHeaderIdentity(header, c);
     ByteReader in(bytes, frame.bodyStart);
     const TypeIndex index = ReadIndex(in, c);
 
