@@ -20,7 +20,6 @@
 #include "tools/vemo/description/build_readback.h"
 #include "tools/vemo/description/description.h"
 #include "tools/vemo/description/description_member_types.h"
-#include "tools/vemo/description/description_vocabulary.h"
 #include "tools/vemo/json/json_text.h"
 
 namespace vemo {
@@ -84,13 +83,12 @@ int RunBuild(const BuildOptions& options) {
         return kExitFailure;
     }
     try {
-        const Json current = CurrentVocabulary(*json);
-        const Description description = DescriptionFromJson(current, &types);
+        const Description description = DescriptionFromJson(*json, &types);
         for (const std::string& warning : description.warnings)
             ReportError(input.Name(), (options.strict ? "" : "warning: ") + warning);
         if (options.strict && !description.warnings.empty()) return kExitFailure;
         bytes = BuildDescription(description);
-        if (!GivesStoredBytes(current)) {
+        if (!description.givesStoredBytes) {
             const std::vector<std::string> problems = ReadBackProblems(description, bytes);
             for (const std::string& problem : problems) ReportError(input.Name(), problem);
             if (!problems.empty()) return kExitFailure;

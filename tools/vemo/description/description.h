@@ -47,6 +47,8 @@ struct Description : vemo_writer::StoredFile {
     // From JSON: values the library reads without complaint but an author likely did not mean,
     // each "path: message" (a minimum above its maximum, a directory number no directory has).
     std::vector<std::string> warnings;
+    // From JSON: whether the description gives stored bytes of its own (GivesStoredBytes).
+    bool givesStoredBytes = false;
     // From stored bytes, for each CPT: the size of its value as the library reads its type (0
     // where unknown; value arrays of another size are described as stored bytes), and its
     // value arrays as values of the type (null where an array is described as hex).

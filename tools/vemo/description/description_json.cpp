@@ -616,8 +616,7 @@ StoredEnumSet EnumSetFromJson(const Json& j, const std::string& path) {
 
 void TypeBodyFromJson(const Json& j, Description& d) {
     TypeFileContent& c = d.type;
-    c.formatVersion = d.header.formatVersion;
-    c.userSet = d.header.userSet;
+    CopyHeaderIdentity(d.header, c);
     c.infoWords1 = Words(j, "info_words1", "");
     c.infoWords2 = Words(j, "info_words2", "");
     c.unsortedNameIndex = BoolField(j, "unsorted_name_index", "", false);
@@ -780,10 +779,7 @@ FptProfile ProfileFromJson(const Json& j, const std::string& path) {
 
 void FptBodyFromJson(const Json& j, Description& d) {
     FptFile& f = d.fpt;
-    f.formatVersion = d.header.formatVersion;
-    f.userSet = d.header.userSet;
-    f.scope = d.header.scope;
-    f.programId = d.header.programId;
+    CopyHeaderIdentity(d.header, f);
     f.infoWords1 = Words(j, "info_words1", "");
     f.infoWords2 = Words(j, "info_words2", "");
     f.reverseIndexes = BoolField(j, "reverse_indexes", "", false);
@@ -804,10 +800,7 @@ LanguageString StringFromJson(const Json& j, const std::string& path) {
 
 void LanguageBodyFromJson(const Json& j, Description& d) {
     LanguageFile& l = d.language;
-    l.formatVersion = d.header.formatVersion;
-    l.userSet = d.header.userSet;
-    l.programId = d.header.programId;
-    l.scope = d.header.scope;
+    CopyHeaderIdentity(d.header, l);
     l.locale = UnsignedField(j, "locale", "", 0xFFFFFFFF);
     l.extraField = UnsignedField(j, "extra_field", "", 0xFFFFFF, 0);
     const Json& list = ArrayAt(Required(j, "strings", ""), "strings");
@@ -958,6 +951,7 @@ Description DescriptionFromJson(const Json& shown, const TypeFileNames* types) {
     // What show notes about the file it read (failing CRCs, entries the library cannot decode)
     // is no part of the file to build.
     Json j = CurrentVocabulary(shown);
+    const bool givesStoredBytes = GivesStoredBytes(j);
     j.erase("crc_fails");
     j.erase("undecoded");
     const Json& version = Required(j, "version", "");
@@ -970,6 +964,7 @@ Description DescriptionFromJson(const Json& shown, const TypeFileNames* types) {
         throw DescriptionError("descriptions",
                                "the descriptions of several files; build one at a time");
     Description d;
+    d.givesStoredBytes = givesStoredBytes;
     d.kind = KindFromJson(j);
     d.fileKind = KindCode(d.kind);
     if (d.kind == DescribedKind::kFormat || d.kind == DescribedKind::kLanguageTable) {
